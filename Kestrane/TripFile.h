@@ -1,0 +1,25 @@
+#pragma once
+
+#include <fstream>
+#include <iosfwd>
+#include <string>
+
+class Itinerary;
+
+// The trip file: "input.txt" in the current directory, a destination line and then a cost
+// line for each leg.
+
+// Opens "input.txt" and makes sure it reads as a file. False when it is missing, cannot be
+// opened, or is something that cannot be read, such as a directory.
+bool openTripFile(std::ifstream& inFile);
+
+// Reads one line into `line`, without its line end: LF, or CR LF on every platform. Every
+// other byte, NUL included, is kept. False, with `line` empty, when nothing could be
+// extracted: at the end of the input, or after a read error, which ends it the same way.
+bool readLine(std::istream& in, std::string& line);
+
+// Reads leg records from `in` up to its end or its first read error and appends them to
+// `list` in order. A record begins only when its destination line yields something; a
+// missing last cost line gives the cost 0, and a cost line without a number at its start
+// gives 0 as well.
+void readLegs(std::istream& in, Itinerary& list);

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Runs the built kestrane on one case and compares its whole output and exit status.
+
+A case is a folder holding the trip as `input.txt` (a file, a folder, or absent) and the
+expected standard output as `expected.txt`, or a named case from generated_cases.py. The
+program runs in a fresh temporary directory with standard input from /dev/null; anything on
+standard error fails the case.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "kestrane"))
+import generated_cases  # noqa: E402
+
+SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "valgrind.supp")
+PAUSE_PROMPT = b"Press any key to continue"
+
+
+def load_case(args, workdir):
+    """Lays out the case's input in `workdir` and returns the expected output."""
+    if args.generated:
+        content, expected = generated_cases.CASES[args.generated]()
+        if content is not None:
+            with open(os.path.join(workdir, "input.txt"), "wb") as f:
+                f.write(content)
+        return expected
+    source = os.path.join(args.case, "input.txt")
+    target = os.path.join(workdir, "input.txt")
+    if os.path.isdir(source):
+        shutil.copytree(source, target)
+    elif os.path.exists(source):
+        shutil.copyfile(source, target)
+    with open(os.path.join(args.case, "expected.txt"), "rb") as f:
+        return f.read()
+
+
+def compare(actual, expected, windows):
+    """Returns a complaint, or None when the output is right."""
+    if windows:
+        # Text-mode standard output ends lines with CR LF; the pause is the command
+        # interpreter's own, whose text differs between versions of Windows.
+        actual = actual.replace(b"\r\n", b"\n")
+        cut = expected.find(PAUSE_PROMPT)
+        if cut >= 0:
+            if actual[:cut] != expected[:cut]:
+                return "the report differs"
+            if not actual[cut:].startswith(PAUSE_PROMPT):
+                return "the report is not followed by the pause's prompt"
+            return None
+    return None if actual == expected else "the output differs"
+
+
+def show(label, data):
+    text = repr(data) if len(data) <= 4000 else repr(data[:2000]) + " ... " + repr(data[-2000:])
+    print(f"{label} ({len(data)} bytes): {text}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--case", help="a case folder")
+    parser.add_argument("--generated", help="a case named in generated_cases.py")
+    parser.add_argument("--valgrind", help="run the program under this valgrind")
+    parser.add_argument("--emulator", help="run the program under this command (wine)")
+    parser.add_argument("--windows", action="store_true", help="compare as for a Windows build")
+    args = parser.parse_args()
+
+    workdir = tempfile.mkdtemp(prefix="kestrane-case-")
+    try:
+        expected = load_case(args, workdir)
+        command = [os.path.abspath(args.program)]
+        if args.emulator:
+            command = args.emulator.split() + command
+        log = os.path.join(workdir, "valgrind.log")
+        if args.valgrind:
+            command = [args.valgrind, "--tool=memcheck", "--leak-check=full",
+                       "--show-leak-kinds=all", "--errors-for-leak-kinds=all",
+                       "--error-exitcode=99", f"--log-file={log}",
+                       f"--suppressions={SUPPRESSIONS}"] + command
+        result = subprocess.run(command, cwd=workdir, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=600)
+        failures = []
+        if result.returncode != 0:
+            failures.append(f"exit status {result.returncode}, expected 0")
+        if result.stderr:
+            failures.append("it wrote to standard error")
+        complaint = compare(result.stdout, expected, args.windows)
+        if complaint:
+            failures.append(complaint)
+        if failures:
+            print("FAILED: " + "; ".join(failures))
+            show("expected", expected)
+            show("actual", result.stdout)
+            if result.stderr:
+                show("stderr", result.stderr)
+            if args.valgrind and os.path.exists(log):
+                with open(log, encoding="utf-8", errors="replace") as f:
+                    print(f.read())
+            return 1
+        return 0
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
