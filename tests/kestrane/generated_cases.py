@@ -1,4 +1,4 @@
-"""Kestrane cases too large to keep as files: each returns (input.txt's bytes, expected output)."""
+"""Kestrane cases too large to keep as files."""
 
 PAUSE = b"Press any key to continue . . . \n"
 
@@ -6,8 +6,8 @@ PAUSE = b"Press any key to continue . . . \n"
 def megabyte_destination():
     # A destination line far longer than any buffer is kept whole.
     name = bytes(b"abcdefghij"[i % 10] for i in range(1 << 20))
-    return (name + b"\n7\n",
-            b"Destination: " + name + b", Cost: $7\nTotal Cost: $7\n" + PAUSE)
+    return {"input_txt": name + b"\n7\n",
+            "expected": b"Destination: " + name + b", Cost: $7\nTotal Cost: $7\n" + PAUSE}
 
 
 def thousands_of_legs_in_order():
@@ -15,7 +15,7 @@ def thousands_of_legs_in_order():
     count = 3000
     content = b"".join(b"Stop %d\n%d\n" % (i, i) for i in range(1, count + 1))
     lines = b"".join(b"Destination: Stop %d, Cost: $%d\n" % (i, i) for i in range(1, count + 1))
-    return content, lines + b"Total Cost: $4.5015e+06\n" + PAUSE
+    return {"input_txt": content, "expected": lines + b"Total Cost: $4.5015e+06\n" + PAUSE}
 
 
 CASES = {

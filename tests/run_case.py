@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""Runs the built kestrane on one case and compares its whole output and exit status.
+"""Runs a built program on one case and compares its whole output and exit status.
 
-A case is a folder holding the trip as `input.txt` (a file, a folder, or absent) and the
-expected standard output as `expected.txt`, or a named case from generated_cases.py. The
-program runs in a fresh temporary directory with standard input from /dev/null; anything on
-standard error fails the case.
+A case is a folder holding:
+- `input.txt` (optional): put into the working directory, a file or a folder;
+- `stdin.txt` (optional): what is typed on standard input, else it reads /dev/null;
+- `expected.txt`: the whole expected standard output.
+or a case that a Python module generates: its CASES maps a name to a function returning a
+dict with the same keys (`input_txt`, `stdin`, `expected`; None for an absent one).
+
+The program runs in a fresh temporary directory; it must end with status 0 and write nothing
+to standard error.
 """
 import argparse
 import os
@@ -13,29 +18,37 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "kestrane"))
-import generated_cases  # noqa: E402
-
+import importlib.util
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "valgrind.supp")
 PAUSE_PROMPT = b"Press any key to continue"
 
 
+def read_if_present(path):
+    if not os.path.isfile(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def load_case(args, workdir):
-    """Lays out the case's input in `workdir` and returns the expected output."""
-    if args.generated:
-        content, expected = generated_cases.CASES[args.generated]()
-        if content is not None:
-            with open(os.path.join(workdir, "input.txt"), "wb") as f:
-                f.write(content)
-        return expected
-    source = os.path.join(args.case, "input.txt")
+    """Lays out the case's input.txt in `workdir`; returns (standard input, expected)."""
     target = os.path.join(workdir, "input.txt")
+    if args.generated:
+        spec = importlib.util.spec_from_file_location("generated", args.generated)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        case = module.CASES[args.name]()
+        if case.get("input_txt") is not None:
+            with open(target, "wb") as f:
+                f.write(case["input_txt"])
+        return case.get("stdin"), case["expected"]
+    source = os.path.join(args.case, "input.txt")
     if os.path.isdir(source):
         shutil.copytree(source, target)
     elif os.path.exists(source):
         shutil.copyfile(source, target)
-    with open(os.path.join(args.case, "expected.txt"), "rb") as f:
-        return f.read()
+    return (read_if_present(os.path.join(args.case, "stdin.txt")),
+            read_if_present(os.path.join(args.case, "expected.txt")))
 
 
 def compare(actual, expected, windows):
@@ -63,7 +76,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--case", help="a case folder")
-    parser.add_argument("--generated", help="a case named in generated_cases.py")
+    parser.add_argument("--generated", help="a module of generated cases")
+    parser.add_argument("--name", help="the generated case to run")
     parser.add_argument("--valgrind", help="run the program under this valgrind")
     parser.add_argument("--emulator", help="run the program under this command (wine)")
     parser.add_argument("--windows", action="store_true", help="compare as for a Windows build")
@@ -71,7 +85,7 @@ def main():
 
     workdir = tempfile.mkdtemp(prefix="kestrane-case-")
     try:
-        expected = load_case(args, workdir)
+        typed, expected = load_case(args, workdir)
         command = [os.path.abspath(args.program)]
         if args.emulator:
             command = args.emulator.split() + command
@@ -81,8 +95,12 @@ def main():
                        "--show-leak-kinds=all", "--errors-for-leak-kinds=all",
                        "--error-exitcode=99", f"--log-file={log}",
                        f"--suppressions={SUPPRESSIONS}"] + command
-        result = subprocess.run(command, cwd=workdir, stdin=subprocess.DEVNULL,
-                                capture_output=True, timeout=600)
+        if typed is None:
+            result = subprocess.run(command, cwd=workdir, stdin=subprocess.DEVNULL,
+                                    capture_output=True, timeout=600)
+        else:
+            result = subprocess.run(command, cwd=workdir, input=typed,
+                                    capture_output=True, timeout=600)
         failures = []
         if result.returncode != 0:
             failures.append(f"exit status {result.returncode}, expected 0")

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// A named part of a system, and its own link in that system's chain of components. The
+// system that links a component owns it; a component never owns or frees `next`.
+class Component {
+public:
+    explicit Component(std::string name);
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    std::string getName() const;
+    Component* getNext() const;
+    void setNext(Component* following);
+
+private:
+    std::string name;          // exactly as typed; may be empty
+    Component* next = nullptr; // the following component of the same system; null for the last
+};
