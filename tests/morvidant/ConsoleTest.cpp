@@ -2,11 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include <istream>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// Yields `typed`, then fails the next read the way a broken terminal or pipe does.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::string typed) : typed(std::move(typed)) {
+        setg(this->typed.data(), this->typed.data(), this->typed.data() + this->typed.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::runtime_error("read error"); }
+
+private:
+    std::string typed;
+};
+
+TEST(ReadLine, ReadErrorEndsTheInputLikeItsEnd) {
+    FailingBuffer buffer("A\nRack");
+    std::istream in(&buffer);
+    std::string line;
+    ASSERT_TRUE(readLine(in, line));
+    EXPECT_EQ(line, "A");
+    ASSERT_TRUE(readLine(in, line)) << "the line read before the error still counts";
+    EXPECT_EQ(line, "Rack");
+    EXPECT_FALSE(readLine(in, line));
+    EXPECT_EQ(line, "");
+}
 
 struct LineCase {
     const char* why;

@@ -1,0 +1,60 @@
+// Arbitrary bytes as the content of the trip file, through reading and the whole report.
+// Beyond surviving them, the report must hold one "Destination: " line per record that the
+// file's lines make, in order, and end with the total.
+#include "Itinerary.h"
+#include "TripFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Records as the file's lines make them: a line is what ends with LF, or a last stretch
+// without one; two lines make a record, and a lone last line makes one too.
+std::size_t recordsIn(const std::string& content) {
+    std::size_t lines = 0;
+    for (char byte : content) {
+        lines += byte == '\n' ? 1 : 0;
+    }
+    if (!content.empty() && content.back() != '\n') {
+        ++lines;
+    }
+    return (lines + 1) / 2;
+}
+
+void require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string content(reinterpret_cast<const char*>(data), size);
+    std::istringstream in(content, std::ios::in | std::ios::binary);
+    Itinerary list;
+    readLegs(in, list);
+    std::ostringstream out;
+    list.print(out);
+
+    const std::string report = out.str();
+    std::size_t destinations = 0;
+    std::size_t lineStart = 0;
+    std::string lastLine;
+    while (lineStart < report.size()) {
+        const std::size_t lineEnd = report.find('\n', lineStart);
+        require(lineEnd != std::string::npos); // every line of the report is ended
+        lastLine = report.substr(lineStart, lineEnd - lineStart);
+        if (lastLine.compare(0, 13, "Destination: ") == 0) {
+            ++destinations;
+        }
+        lineStart = lineEnd + 1;
+    }
+    require(destinations == recordsIn(content));
+    require(lastLine.compare(0, 13, "Total Cost: $") == 0);
+    return 0;
+}
