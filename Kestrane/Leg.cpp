@@ -4,7 +4,7 @@
 
 Leg::Leg(std::string destination, double cost) : destination(std::move(destination)), cost(cost) {}
 
-std::string Leg::getDestination() const {
+const std::string& Leg::getDestination() const {
     return destination;
 }
 

@@ -9,7 +9,8 @@ public:
     Leg() = default;
     Leg(std::string destination, double cost);
 
-    std::string getDestination() const;
+    // Valid as long as the leg; copy it to keep it.
+    const std::string& getDestination() const;
     double getCost() const;
 
 private:

@@ -2,9 +2,12 @@
 
 #include "Itinerary.h"
 
+#include <charconv>
 #include <istream>
 #include <locale>
 #include <sstream>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 bool openTripFile(std::ifstream& inFile) {
@@ -36,11 +39,52 @@ bool readLine(std::istream& in, std::string& line) {
 
 namespace {
 
-// The cost at the start of `line` as formatted input of a double reads it in the classic
-// locale (white space skipped, anything after the number ignored), or 0.
-double parseCost(std::istringstream& parser, const std::string& line) {
-    parser.clear();
-    parser.str(line);
+bool isStreamSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isSign(char c) {
+    return c == '+' || c == '-';
+}
+
+// The characters that formatted input of a double takes from the start of `text` for its
+// number: an optional sign, then digits with at most one decimal point before any exponent,
+// and an exponent (e or E, an optional sign, digits) once a digit has been seen.
+std::string_view numberAtStart(std::string_view text) {
+    std::size_t end = 0;
+    if (end < text.size() && isSign(text[end])) {
+        ++end;
+    }
+    bool digitSeen = false;
+    bool pointSeen = false;
+    bool exponentSeen = false;
+    while (end < text.size()) {
+        const char c = text[end];
+        if (isDigit(c)) {
+            digitSeen = true;
+        } else if (c == '.' && !pointSeen && !exponentSeen) {
+            pointSeen = true;
+        } else if ((c == 'e' || c == 'E') && digitSeen && !exponentSeen) {
+            exponentSeen = true;
+            if (end + 1 < text.size() && isSign(text[end + 1])) {
+                ++end;
+            }
+        } else {
+            break;
+        }
+        ++end;
+    }
+    return text.substr(0, end);
+}
+
+// The slow, general way: the stream's own extraction.
+double extractWithStream(const std::string& line) {
+    std::istringstream parser(line);
+    parser.imbue(std::locale::classic());
     double cost = 0.0;
     parser >> cost;
     return cost;
@@ -48,15 +92,35 @@ double parseCost(std::istringstream& parser, const std::string& line) {
 
 } // namespace
 
+double readCost(const std::string& line) {
+    std::size_t start = 0;
+    while (start < line.size() && isStreamSpace(line[start])) {
+        ++start;
+    }
+    std::string_view number = numberAtStart(std::string_view(line).substr(start));
+    // from_chars takes no plus sign; the value is the same without it.
+    if (!number.empty() && number.front() == '+') {
+        number.remove_prefix(1);
+    }
+    // A whole, well-formed number in range converts the same in from_chars, correctly
+    // rounded, as in the stream, only many times faster. Anything else (no number, a cut-off
+    // exponent, a value out of range) goes the stream's way, whose answer is the rule.
+    double cost = 0.0;
+    const char* const last = number.data() + number.size();
+    const auto converted = std::from_chars(number.data(), last, cost);
+    if (converted.ec == std::errc() && converted.ptr == last) {
+        return cost;
+    }
+    return extractWithStream(line);
+}
+
 void readLegs(std::istream& in, Itinerary& list) {
-    std::istringstream parser;
-    parser.imbue(std::locale::classic());
     std::string line;
     while (readLine(in, line)) {
         std::string name = line;
         double cost = 0.0;
         if (readLine(in, line)) {
-            cost = parseCost(parser, line);
+            cost = readCost(line);
         }
         list.append(Leg(std::move(name), cost));
     }

@@ -18,6 +18,13 @@ bool openTripFile(std::ifstream& inFile);
 // extracted: at the end of the input, or after a read error, which ends it the same way.
 bool readLine(std::istream& in, std::string& line);
 
+// The cost that a cost line gives: the number at its start as formatted input of a double
+// reads it in the classic locale. Blanks are skipped, then an optional sign, digits with at
+// most one decimal point and an optional exponent are read; the rest of the line is
+// ignored. 0 when no number stands there; a number too large for a double gives the
+// largest double of its sign.
+double readCost(const std::string& line);
+
 // Reads leg records from `in` up to its end or its first read error and appends them to
 // `list` in order. A record begins only when its destination line yields something; a
 // missing last cost line gives the cost 0, and a cost line without a number at its start

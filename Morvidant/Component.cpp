@@ -4,7 +4,7 @@
 
 Component::Component(std::string name) : name(std::move(name)) {}
 
-std::string Component::getName() const {
+const std::string& Component::getName() const {
     return name;
 }
 

@@ -10,7 +10,8 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    std::string getName() const;
+    // Valid as long as the object; copy it to keep it.
+    const std::string& getName() const;
     Component* getNext() const;
     void setNext(Component* following);
 

@@ -14,7 +14,7 @@ System::~System() {
     }
 }
 
-std::string System::getName() const {
+const std::string& System::getName() const {
     return name;
 }
 

@@ -16,7 +16,8 @@ public:
     System& operator=(const System&) = delete;
     ~System();
 
-    std::string getName() const;
+    // Valid as long as the object; copy it to keep it.
+    const std::string& getName() const;
     System* getNext() const;
     void setNext(System* following);
 

@@ -1,12 +1,15 @@
 // Arbitrary bytes as the content of the trip file, through reading and the whole report.
 // Beyond surviving them, the report must hold one "Destination: " line per record that the
-// file's lines make, in order, and end with the total.
+// file's lines make, in order, and end with the total; and every line, read as a cost, must
+// give exactly what the stream's own reading of a double gives.
 #include "Itinerary.h"
 #include "TripFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <locale>
 #include <sstream>
 #include <string>
 
@@ -29,6 +32,15 @@ void require(bool condition) {
     if (!condition) {
         std::abort();
     }
+}
+
+void requireCostReadsAsTheStreamDoes(const std::string& line) {
+    std::istringstream parser(line);
+    parser.imbue(std::locale::classic());
+    double expected = 0.0;
+    parser >> expected;
+    const double actual = readCost(line);
+    require(std::memcmp(&actual, &expected, sizeof actual) == 0);
 }
 
 } // namespace
@@ -56,5 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     require(destinations == recordsIn(content));
     require(lastLine.compare(0, 13, "Total Cost: $") == 0);
+
+    std::istringstream lines(content);
+    std::string line;
+    while (std::getline(lines, line)) {
+        requireCostReadsAsTheStreamDoes(line);
+    }
     return 0;
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <istream>
+#include <limits>
+#include <locale>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
@@ -49,6 +52,88 @@ TEST(ReadLegs, ReadErrorBeforeAnyByteGivesAnEmptyTrip) {
     FailingBuffer buffer("");
     std::istream in(&buffer);
     EXPECT_EQ(reportOf(in), "Total Cost: $0\n");
+}
+
+// What formatted input of a double gives for `line`: the rule that readCost must keep.
+double streamReading(const std::string& line) {
+    std::istringstream parser(line);
+    parser.imbue(std::locale::classic());
+    double cost = 0.0;
+    parser >> cost;
+    return cost;
+}
+
+TEST(ReadCost, GivesWhatTheStreamsReadingGives) {
+    const char* const lines[] = {
+        "250.5",
+        "  12.5",
+        "\t7",
+        "25 dollars",
+        "$25",
+        "1,500",
+        "1e3",
+        "1E3",
+        "-5",
+        "+3",
+        ".5",
+        "-.5",
+        "+.5",
+        "5.",
+        "0",
+        "-0",
+        "007",
+        "00.5",
+        "",
+        " ",
+        "abc",
+        "-",
+        "+",
+        ".",
+        "-.",
+        "e5",
+        "1e",
+        "1e+",
+        "1e-",
+        "1.e5",
+        "1.5.5",
+        "1e5e5",
+        "1e5.5",
+        "--5",
+        "+-5",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "2.2250738585072011e-308",
+        "4.9406564584124654e-324",
+        "0.1",
+        "0.3",
+        "123456789012345678901234567890",
+        "9007199254740993",
+        "1.7976931348623157e308",
+        "1.7976931348623159e308",
+        "\v\f\r42",
+        "0x10",
+        "inf",
+        "nan",
+        "1\xff",
+        "\xe9\x31", // a high byte, then the digit 1
+    };
+    for (const char* line : lines) {
+        const double expected = streamReading(line);
+        const double actual = readCost(line);
+        EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0)
+            << "line \"" << line << "\": " << actual << " where the stream reads " << expected;
+    }
+}
+
+TEST(ReadCost, KnownReadings) {
+    EXPECT_EQ(readCost("  12.5"), 12.5);
+    EXPECT_EQ(readCost("25 dollars"), 25.0);
+    EXPECT_EQ(readCost("$25"), 0.0);
+    EXPECT_EQ(readCost("1,500"), 1.0);
+    EXPECT_EQ(readCost("1e3"), 1000.0);
+    EXPECT_EQ(readCost("1e400"), std::numeric_limits<double>::max());
+    EXPECT_EQ(readCost("-1e400"), -std::numeric_limits<double>::max());
 }
 
 struct LineCase {
