@@ -34,9 +34,9 @@ def load_case(args, workdir):
     """Lays out the case's input.txt in `workdir`; returns (standard input, expected)."""
     target = os.path.join(workdir, "input.txt")
     if args.generated:
-        spec = importlib.util.spec_from_file_location("generated", args.generated)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        source = importlib.util.spec_from_file_location("generated", args.generated)
+        module = importlib.util.module_from_spec(source)
+        source.loader.exec_module(module)
         case = module.CASES[args.name]()
         if case.get("input_txt") is not None:
             with open(target, "wb") as f:
