@@ -16,6 +16,8 @@ void pauseConsole() {
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <iterator>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,7 +26,8 @@ namespace {
 // The terminal's settings from before the wait, for the signal handler to put back.
 termios savedSettings;
 
-const int restoringSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int restoringSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t signalCount = std::size(restoringSignals);
 
 extern "C" void restoreAndReraise(int signalNumber) {
     // Both calls are async-signal-safe.
@@ -42,8 +45,8 @@ void waitForKeyAtTerminal() {
     struct sigaction restoring = {};
     restoring.sa_handler = restoreAndReraise;
     sigemptyset(&restoring.sa_mask);
-    struct sigaction previous[sizeof restoringSignals / sizeof restoringSignals[0]] = {};
-    for (std::size_t i = 0; i < sizeof restoringSignals / sizeof restoringSignals[0]; ++i) {
+    struct sigaction previous[signalCount] = {};
+    for (std::size_t i = 0; i < signalCount; ++i) {
         sigaction(restoringSignals[i], &restoring, &previous[i]);
     }
 
@@ -63,7 +66,7 @@ void waitForKeyAtTerminal() {
 
     // TCSAFLUSH drops the rest of a key that sends several bytes, such as an arrow.
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
-    for (std::size_t i = 0; i < sizeof restoringSignals / sizeof restoringSignals[0]; ++i) {
+    for (std::size_t i = 0; i < signalCount; ++i) {
         sigaction(restoringSignals[i], &previous[i], nullptr);
     }
 }

@@ -135,7 +135,9 @@ def main():
     args = parser.parse_args()
     kestrane = os.path.abspath(os.path.join(args.build, "Kestrane", "kestrane"))
     morvidant = os.path.abspath(os.path.join(args.build, "Morvidant", "morvidant"))
-    mawk = shutil.which("mawk") or raise_missing("mawk")
+    mawk = shutil.which("mawk")
+    if mawk is None:
+        raise SystemExit("mawk is needed: apt-get install mawk")
 
     print("| legs | destinations | kestrane | mawk | kestrane / mawk (median) |")
     print("|---:|---|---:|---:|---:|")
@@ -166,10 +168,6 @@ def main():
               f" {per_command * 1e6:.2f} µs per command")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-
-
-def raise_missing(name):
-    raise SystemExit(f"{name} is needed: apt-get install {name}")
 
 
 if __name__ == "__main__":

@@ -50,7 +50,8 @@ def check_deb(package):
               for name in ("Package", "Version", "Maintainer", "Description")}
     yield "the package's name", fields["Package"] == "kestrane-morvidant"
     yield "the version is the project's", fields["Version"] == project_version()
-    yield "a maintainer with an address", re.fullmatch(r".+ <[^@ ]+@[^> ]+>", fields["Maintainer"])
+    maintainer = re.fullmatch(r".+ <[^@ ]+@[^> ]+>", fields["Maintainer"])
+    yield "a maintainer with an address", maintainer is not None
     yield "a summary and a description", len(fields["Description"].splitlines()) > 1
 
     listing = output("dpkg-deb", "-c", package).decode().splitlines()
