@@ -1,10 +1,12 @@
 #include "TripFile.h"
 
 #include "Itinerary.h"
+#include "LineReader.h"
 
 #include <charconv>
 #include <istream>
 #include <locale>
+#include <new>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -17,24 +19,32 @@ bool openTripFile(std::ifstream& inFile) {
     if (!inFile.is_open()) {
         return false;
     }
-    // Opening a directory succeeds on POSIX; its first read is what fails.
-    inFile.peek();
-    return !inFile.bad();
-}
-
-bool readLine(std::istream& in, std::string& line) {
-    line.clear();
-    std::getline(in, line);
-    // A failed read may still have extracted part of a line before it failed, and a read
-    // error ends the input as its end would: that part is the last line.
-    if (in.fail() && line.empty()) {
+    // Opening a directory succeeds on POSIX; its first read is what fails. Memory running
+    // out is no failure of the file, so badbit rethrows what the read met.
+    inFile.exceptions(std::ios::badbit);
+    try {
+        inFile.peek();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
         return false;
     }
-    const bool endedByLineFeed = in.good();
-    if (endedByLineFeed && !line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
+    inFile.exceptions(std::ios::goodbit);
     return true;
+}
+
+void skipByteOrderMark(std::istream& in) {
+    const char mark[] = "\xEF\xBB\xBF";
+    std::size_t matched = 0;
+    while (matched < 3 && in.peek() == static_cast<unsigned char>(mark[matched])) {
+        in.get();
+        ++matched;
+    }
+    // Less than the whole mark is text of the first line: put it back.
+    while (matched > 0 && matched < 3) {
+        in.unget();
+        --matched;
+    }
 }
 
 namespace {
@@ -85,6 +95,8 @@ std::string_view numberAtStart(std::string_view text) {
 double extractWithStream(const std::string& line) {
     std::istringstream parser(line);
     parser.imbue(std::locale::classic());
+    // The extraction would take memory running out for a line without a number.
+    parser.exceptions(std::ios::badbit);
     double cost = 0.0;
     parser >> cost;
     return cost;
@@ -114,14 +126,20 @@ double readCost(const std::string& line) {
     return extractWithStream(line);
 }
 
-void readLegs(std::istream& in, Itinerary& list) {
+bool readLegs(std::istream& in, Itinerary& list) {
     std::string line;
-    while (readLine(in, line)) {
+    LineRead read = LineRead::line;
+    while ((read = readLine(in, line)) == LineRead::line) {
         std::string name = line;
         double cost = 0.0;
-        if (readLine(in, line)) {
+        read = readLine(in, line);
+        if (read == LineRead::line) {
             cost = readCost(line);
         }
         list.append(Leg(std::move(name), cost));
+        if (read != LineRead::line) {
+            break;
+        }
     }
+    return read != LineRead::error;
 }

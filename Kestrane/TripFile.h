@@ -7,16 +7,15 @@
 class Itinerary;
 
 // The trip file: "input.txt" in the current directory, a destination line and then a cost
-// line for each leg.
+// line for each leg. Memory running out anywhere in here comes out as std::bad_alloc.
 
 // Opens "input.txt" and makes sure it reads as a file. False when it is missing, cannot be
 // opened, or is something that cannot be read, such as a directory.
 bool openTripFile(std::ifstream& inFile);
 
-// Reads one line into `line`, without its line end: LF, or CR LF on every platform. Every
-// other byte, NUL included, is kept. False, with `line` empty, when nothing could be
-// extracted: at the end of the input, or after a read error, which ends it the same way.
-bool readLine(std::istream& in, std::string& line);
+// Skips a UTF-8 byte-order mark at the start of `in`, which editors such as Notepad put
+// before the first line; it is no part of the first destination. Takes nothing else.
+void skipByteOrderMark(std::istream& in);
 
 // The cost that a cost line gives: the number at its start as formatted input of a double
 // reads it in the classic locale. Blanks are skipped, then an optional sign, digits with at
@@ -28,5 +27,6 @@ double readCost(const std::string& line);
 // Reads leg records from `in` up to its end or its first read error and appends them to
 // `list` in order. A record begins only when its destination line yields something; a
 // missing last cost line gives the cost 0, and a cost line without a number at its start
-// gives 0 as well.
-void readLegs(std::istream& in, Itinerary& list);
+// gives 0 as well. True when the input was read to its end, false when a read error ended
+// it; the legs read before the error are in `list` either way.
+bool readLegs(std::istream& in, Itinerary& list);

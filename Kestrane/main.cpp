@@ -1,21 +1,19 @@
-#include "Console.h"
-#include "Itinerary.h"
-#include "TripFile.h"
-
-#include <fstream>
-#include <iostream>
+#include "ConsoleOutput.h"
+#include "Failure.h"
+#include "Pause.h"
+#include "TripReport.h"
 
 // Kestrane: reads the trip in "input.txt", writes its cost report and holds the console.
 int main() {
-    Itinerary list;
-    std::ifstream inFile;
-    if (!openTripFile(inFile)) {
-        std::cout << "Error: Cannot find or open input.txt" << std::endl;
-        return 0;
+    ConsoleOutput console;
+    const TripOutcome outcome = reportTrip(console.stream());
+    // Nobody is at a console that cannot be written, so it is held only while it can be.
+    if (console.flush() && holdsConsole(outcome)) {
+        pauseConsole(console.stream());
     }
-    readLegs(inFile, list);
-    inFile.close();
-    list.print(std::cout);
-    pauseConsole();
-    return 0;
+    if (!console.flush()) {
+        reportFailure("kestrane", "cannot write the report", console.failureReason());
+        return 1;
+    }
+    return exitStatus(outcome);
 }

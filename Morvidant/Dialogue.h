@@ -2,7 +2,18 @@
 
 #include <iosfwd>
 
-// The order builder's menu dialogue, from the first menu to its end: option D or d, or the
-// end of `in`, which ends the dialogue at once with a line end. Every prompt is flushed to
-// `out` before `in` is read. The order lives only as long as the dialogue.
-void runDialogue(std::istream& in, std::ostream& out);
+// How the dialogue ended.
+enum class DialogueEnd {
+    quit,         // option D or d
+    endOfInput,   // the input ended; the console's line was ended
+    inputFailed,  // reading the input failed; the console's line was ended
+    outputFailed, // a write failed; the dialogue ended at the prompt after it, at the latest
+};
+
+// The order builder's menu dialogue, from the first menu to its end. Every prompt is flushed
+// to `out` before `in` is read. The order lives only as long as the dialogue.
+//
+// When memory runs out while an answer is read, or while a system or component is added,
+// nothing is added, the rest of the answer's line is skipped, and the dialogue says so and
+// carries on with the menu; option B still asks both its questions. Listing needs no memory.
+DialogueEnd runDialogue(std::istream& in, std::ostream& out);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <istream>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -31,27 +32,63 @@ private:
     std::string content;
 };
 
-std::string reportOf(std::istream& in) {
+// The report of what readLegs made of `in`, and whether it read `in` to its end.
+std::string reportOf(std::istream& in, bool& readToEnd) {
     Itinerary list;
-    readLegs(in, list);
+    readToEnd = readLegs(in, list);
     std::ostringstream out;
     list.print(out);
     return out.str();
 }
 
-TEST(ReadLegs, ReadErrorEndsTheReadingLikeTheEndOfTheFile) {
+TEST(ReadLegs, ReadErrorEndsTheReadingAndIsReported) {
     FailingBuffer buffer("Paris\n250.5\nRome\n10");
     std::istream in(&buffer);
-    EXPECT_EQ(reportOf(in), "Destination: Paris, Cost: $250.5\n"
-                            "Destination: Rome, Cost: $10\n"
-                            "Total Cost: $260.5\n");
-    EXPECT_TRUE(in.bad());
+    bool readToEnd = true;
+    EXPECT_EQ(reportOf(in, readToEnd), "Destination: Paris, Cost: $250.5\n"
+                                       "Destination: Rome, Cost: $10\n"
+                                       "Total Cost: $260.5\n");
+    EXPECT_FALSE(readToEnd);
 }
 
-TEST(ReadLegs, ReadErrorBeforeAnyByteGivesAnEmptyTrip) {
+TEST(ReadLegs, ReadErrorBeforeAnyByteGivesAnEmptyTripCutShort) {
     FailingBuffer buffer("");
     std::istream in(&buffer);
-    EXPECT_EQ(reportOf(in), "Total Cost: $0\n");
+    bool readToEnd = true;
+    EXPECT_EQ(reportOf(in, readToEnd), "Total Cost: $0\n");
+    EXPECT_FALSE(readToEnd);
+}
+
+TEST(ReadLegs, TheEndOfTheFileIsNoError) {
+    std::istringstream in("Paris\n250.5\nRome");
+    bool readToEnd = false;
+    EXPECT_EQ(reportOf(in, readToEnd), "Destination: Paris, Cost: $250.5\n"
+                                       "Destination: Rome, Cost: $0\n"
+                                       "Total Cost: $250.5\n");
+    EXPECT_TRUE(readToEnd);
+}
+
+TEST(SkipByteOrderMark, TakesTheWholeMarkAndNothingElse) {
+    const struct {
+        const char* why;
+        std::string content;
+        std::string left;
+    } cases[] = {
+        {"the mark before a line", "\xEF\xBB\xBFParis\n", "Paris\n"},
+        {"the mark alone", "\xEF\xBB\xBF", ""},
+        {"only the first mark", "\xEF\xBB\xBF\xEF\xBB\xBFx", "\xEF\xBB\xBFx"},
+        {"no mark", "Paris\n", "Paris\n"},
+        {"the start of a mark is text", "\xEF\xBBx", "\xEF\xBBx"},
+        {"its first byte alone is text", "\xEF", "\xEF"},
+        {"an empty file", "", ""},
+    };
+    for (const auto& row : cases) {
+        std::istringstream in(row.content);
+        skipByteOrderMark(in);
+        const std::string left((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(left, row.left) << row.why;
+    }
 }
 
 // What formatted input of a double gives for `line`: the rule that readCost must keep.
@@ -134,33 +171,6 @@ TEST(ReadCost, KnownReadings) {
     EXPECT_EQ(readCost("1e3"), 1000.0);
     EXPECT_EQ(readCost("1e400"), std::numeric_limits<double>::max());
     EXPECT_EQ(readCost("-1e400"), -std::numeric_limits<double>::max());
-}
-
-struct LineCase {
-    const char* why;
-    std::string input;
-    std::vector<std::string> lines;
-};
-
-TEST(ReadLine, TakesLfAndCrLfAsLineEndsAndKeepsEveryOtherByte) {
-    const LineCase cases[] = {
-        {"CR LF is one line end", "a\r\nb\r\n", {"a", "b"}},
-        {"LF alone", "a\nb", {"a", "b"}},
-        {"a CR not before LF is kept", "a\rb\nc\r", {"a\rb", "c\r"}},
-        {"only the last CR belongs to the line end", "a\r\r\n", {"a\r"}},
-        {"an empty line is a line", "\n\r\n", {"", ""}},
-        {"nothing at all is no line", "", {}},
-        {"NUL and high bytes kept", std::string("\0\xff\t\n", 4), {std::string("\0\xff\t", 3)}},
-    };
-    for (const LineCase& row : cases) {
-        std::istringstream in(row.input);
-        std::vector<std::string> lines;
-        std::string line;
-        while (readLine(in, line)) {
-            lines.push_back(line);
-        }
-        EXPECT_EQ(lines, row.lines) << row.why;
-    }
 }
 
 } // namespace

@@ -1,14 +1,18 @@
-#include "Console.h"
+#include "Pause.h"
 
-#include <iostream>
+#include <ostream>
 
 #ifdef _WIN32
 
 #include <cstdlib>
+#include <windows.h>
 
-void pauseConsole() {
+void pauseConsole(std::ostream& out) {
     // "pause" writes its own prompt; what the report wrote must stand before it.
-    std::cout.flush();
+    out.flush();
+    // A key pressed while the report was being written must not end the wait unseen. Fails
+    // harmlessly when standard input is no console.
+    FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
     (void)std::system("pause");
 }
 
@@ -73,12 +77,12 @@ void waitForKeyAtTerminal() {
 
 } // namespace
 
-void pauseConsole() {
-    std::cout << "Press any key to continue . . . " << std::flush;
+void pauseConsole(std::ostream& out) {
+    out << "Press any key to continue . . . " << std::flush;
     if (isatty(STDIN_FILENO) != 0) {
         waitForKeyAtTerminal();
     }
-    std::cout << std::endl;
+    out << std::endl;
 }
 
 #endif

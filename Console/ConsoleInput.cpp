@@ -1,0 +1,30 @@
+#include "ConsoleInput.h"
+
+#include "StandardStreams.h"
+
+#include <exception>
+#include <iterator>
+
+namespace {
+
+// What a failed read throws, for the stream to catch; carries nothing, so needs no memory.
+struct ReadFailure : std::exception {};
+
+} // namespace
+
+ConsoleInput::ConsoleInput() : in(this) {}
+
+ConsoleInput::int_type ConsoleInput::underflow() {
+    if (reason != nullptr) {
+        throw ReadFailure();
+    }
+    const long got = readStandardInput(std::begin(buffer), sizeof buffer, reason);
+    if (got < 0) {
+        throw ReadFailure();
+    }
+    if (got == 0) {
+        return traits_type::eof();
+    }
+    setg(std::begin(buffer), std::begin(buffer), std::begin(buffer) + got);
+    return traits_type::to_int_type(buffer[0]);
+}

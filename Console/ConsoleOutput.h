@@ -1,0 +1,36 @@
+#pragma once
+
+#include <ostream>
+#include <streambuf>
+
+// Standard output as a stream, written through StandardStreams.h. Every flush writes out
+// what has been buffered; a full buffer is written out too.
+//
+// Once a write has failed, the rest is dropped: the stream goes bad and stays so, and
+// failureReason tells why. Needs no memory, so that it can still report memory running out.
+// One at a time per process.
+class ConsoleOutput : private std::streambuf {
+public:
+    ConsoleOutput();
+    ConsoleOutput(const ConsoleOutput&) = delete;
+    ConsoleOutput& operator=(const ConsoleOutput&) = delete;
+    // Writes out what is still buffered.
+    ~ConsoleOutput() override;
+
+    std::ostream& stream() { return out; }
+
+    // Writes out what is buffered. False when this or any earlier write has failed.
+    bool flush();
+
+    // Why writing failed, in a few words; null while nothing has failed.
+    const char* failureReason() const { return reason; }
+
+private:
+    int_type overflow(int_type byte) override;
+    int sync() override;
+    void writeBuffered();
+
+    char buffer[4096];
+    const char* reason = nullptr; // set once, by the first write that fails
+    std::ostream out;
+};

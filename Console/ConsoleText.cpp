@@ -1,0 +1,146 @@
+#include "ConsoleText.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isContinuation(unsigned char byte) {
+    return byte >= 0x80 && byte <= 0xBF;
+}
+
+// The length of the character that `lead` begins, and the range its second byte must lie
+// in (which rules out overlong forms, surrogates and values beyond U+10FFFF). 0 when `lead`
+// begins no character.
+std::size_t sequenceLength(unsigned char lead, unsigned char& low, unsigned char& high) {
+    low = 0x80;
+    high = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::size_t ConsoleText::validPrefix(std::string_view bytes, bool& cut) {
+    cut = false;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        unsigned char low = 0;
+        unsigned char high = 0;
+        const std::size_t length =
+            sequenceLength(static_cast<unsigned char>(bytes[start]), low, high);
+        if (length == 0) {
+            return start;
+        }
+        for (std::size_t i = 1; i < length; ++i) {
+            if (start + i == bytes.size()) {
+                cut = true;
+                return start;
+            }
+            const auto byte = static_cast<unsigned char>(bytes[start + i]);
+            const bool fits = i == 1 ? byte >= low && byte <= high : isContinuation(byte);
+            if (!fits) {
+                return start;
+            }
+        }
+        start += length;
+    }
+    return start;
+}
+
+void ConsoleText::feed(std::string_view bytes) {
+    pending = bytes;
+}
+
+bool ConsoleText::nextRun(TextRun& run) {
+    if (heldCount > 0) {
+        if (pending.empty()) {
+            return false;
+        }
+        // Join the held start with as much of its rest as this write brings.
+        unsigned char low = 0;
+        unsigned char high = 0;
+        const std::size_t length = sequenceLength(static_cast<unsigned char>(held[0]), low, high);
+        const std::size_t taken = std::min(length - heldCount, pending.size());
+        std::copy(held, held + heldCount, joined);
+        std::copy(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken),
+                  joined + heldCount);
+        const std::string_view candidate(joined, heldCount + taken);
+        bool cut = false;
+        const bool whole = validPrefix(candidate, cut) == candidate.size();
+        if (whole) {
+            heldCount = 0;
+            pending.remove_prefix(taken);
+            run = {candidate, TextEncoding::utf8};
+            return true;
+        }
+        if (cut) {
+            std::copy(candidate.begin(), candidate.end(), held);
+            heldCount = candidate.size();
+            pending = {};
+            return false;
+        }
+        // Not a character after all: its line is no UTF-8.
+        run = {std::string_view(joined, heldCount), TextEncoding::ansi};
+        heldCount = 0;
+        lineIsAnsi = true;
+        return true;
+    }
+    if (pending.empty()) {
+        return false;
+    }
+    const std::size_t lineEnd = pending.find('\n');
+    const std::size_t segmentLength =
+        lineEnd == std::string_view::npos ? pending.size() : lineEnd + 1;
+    const std::string_view segment = pending.substr(0, segmentLength);
+    const bool endsLine = lineEnd != std::string_view::npos;
+    if (!lineIsAnsi) {
+        bool cut = false;
+        const std::size_t valid = validPrefix(segment, cut);
+        if (valid == segment.size()) {
+            pending.remove_prefix(segmentLength);
+            run = {segment, TextEncoding::utf8};
+            return true;
+        }
+        if (cut) {
+            // The write ends inside a character: show what comes before it, hold the rest.
+            if (valid > 0) {
+                pending.remove_prefix(valid);
+                run = {segment.substr(0, valid), TextEncoding::utf8};
+                return true;
+            }
+            std::copy(segment.begin(), segment.end(), held);
+            heldCount = segment.size();
+            pending = {};
+            return false;
+        }
+    }
+    pending.remove_prefix(segmentLength);
+    lineIsAnsi = !endsLine;
+    run = {segment, TextEncoding::ansi};
+    return true;
+}
+
+bool ConsoleText::releaseHeld(TextRun& run) {
+    if (heldCount == 0) {
+        return false;
+    }
+    std::copy(held, held + heldCount, joined);
+    run = {std::string_view(joined, heldCount), TextEncoding::ansi};
+    heldCount = 0;
+    return true;
+}

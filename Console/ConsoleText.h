@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// How the bytes that a program writes are shown on a console that takes text rather than
+// bytes (the Windows console): each line that is valid UTF-8 as UTF-8, and any other line as
+// text in the ANSI code page, which is what older files and programs hold.
+//
+// Writes may cut a line, or a character, anywhere. A character cut at the end of a write is
+// held back until the rest of it comes; a line found invalid is shown as ANSI from that
+// point to its end. Needs no memory beyond the object.
+
+// The text encoding that a run of bytes is shown in.
+enum class TextEncoding { utf8, ansi };
+
+// A run of bytes to show in one encoding.
+struct TextRun {
+    std::string_view bytes;
+    TextEncoding encoding = TextEncoding::utf8;
+};
+
+class ConsoleText {
+public:
+    ConsoleText() = default;
+    ConsoleText(const ConsoleText&) = delete;
+    ConsoleText& operator=(const ConsoleText&) = delete;
+
+    // Starts on the bytes of one write. They must stay valid, and unchanged, until nextRun
+    // has returned false.
+    void feed(std::string_view bytes);
+
+    // The next run of the fed bytes to show, in order. False once the rest has been given
+    // out or is held back as the start of a cut character. A run may point into this
+    // object: show it before the next call.
+    bool nextRun(TextRun& run);
+
+    // For when no more writes will come: the held start of a cut character, if any, as a
+    // run of its own (ANSI, since it never became a character).
+    bool releaseHeld(TextRun& run);
+
+private:
+    // Where, from the start of `bytes`, the valid UTF-8 ends: at the first byte that does not
+    // belong to a valid character, or before a character that `bytes` cuts off at its end.
+    // `cut` tells which of the two it is.
+    static std::size_t validPrefix(std::string_view bytes, bool& cut);
+
+    std::string_view pending;  // what is left of the write being fed
+    bool lineIsAnsi = false;   // the current line was found invalid; it stays ANSI to its end
+    char held[4] = {};         // the start of a character cut at the end of the last write
+    std::size_t heldCount = 0; // at most 3
+    char joined[4] = {};       // a held start joined with its rest, as a run of its own
+};

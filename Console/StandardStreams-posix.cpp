@@ -1,0 +1,36 @@
+#include "StandardStreams.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason) {
+    while (size > 0) {
+        const ssize_t written = write(STDOUT_FILENO, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            reason = std::strerror(errno);
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+void finishStandardOutput() {}
+
+long readStandardInput(char* buffer, std::size_t size, const char*& reason) {
+    while (true) {
+        const ssize_t got = read(STDIN_FILENO, buffer, size);
+        if (got >= 0) {
+            return static_cast<long>(got);
+        }
+        if (errno != EINTR) {
+            reason = std::strerror(errno);
+            return -1;
+        }
+    }
+}

@@ -1,0 +1,147 @@
+#include "StandardStreams.h"
+
+#include "ConsoleText.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <io.h>
+#include <string_view>
+#include <windows.h>
+
+namespace {
+
+bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+
+// What the console still holds back of the output: kept between writes.
+ConsoleText shownText;
+
+bool isContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Shows one run on the console, converted to UTF-16 in pieces that end between characters.
+bool showRun(HANDLE console, TextRun run) {
+    const UINT codePage = run.encoding == TextEncoding::utf8 ? CP_UTF8 : CP_ACP;
+    constexpr std::size_t pieceSize = 1024; // bytes; never more UTF-16 units than bytes
+    wchar_t wide[pieceSize];
+    std::string_view rest = run.bytes;
+    while (!rest.empty()) {
+        std::size_t piece = std::min(rest.size(), pieceSize);
+        while (codePage == CP_UTF8 && piece < rest.size() && piece > 1 &&
+               isContinuation(rest[piece])) {
+            --piece;
+        }
+        const int units = MultiByteToWideChar(codePage, 0, rest.data(), static_cast<int>(piece),
+                                              wide, static_cast<int>(pieceSize));
+        for (int done = 0; done < units;) {
+            DWORD written = 0;
+            if (WriteConsoleW(console, wide + done, static_cast<DWORD>(units - done), &written,
+                              nullptr) == 0 ||
+                written == 0) {
+                return false;
+            }
+            done += static_cast<int>(written);
+        }
+        rest.remove_prefix(piece);
+    }
+    return true;
+}
+
+// Whether the next byte read from the console begins a line: Ctrl-Z there ends the input.
+bool atLineStart = true;
+// The first half of a character that a read cut in two, for the next read.
+wchar_t carriedSurrogate = 0;
+
+long readConsole(HANDLE console, char* buffer, std::size_t size, const char*& reason) {
+    constexpr std::size_t wideSize = 1024;
+    wchar_t wide[wideSize];
+    // A UTF-16 unit takes at most 3 bytes of UTF-8, and a pair of them 4.
+    const std::size_t room = std::min(wideSize, size / 3) - 1;
+    while (true) {
+        std::size_t count = 0;
+        if (carriedSurrogate != 0) {
+            wide[count++] = carriedSurrogate;
+            carriedSurrogate = 0;
+        }
+        DWORD got = 0;
+        if (ReadConsoleW(console, wide + count, static_cast<DWORD>(room), &got, nullptr) == 0) {
+            reason = "the console cannot be read";
+            return -1;
+        }
+        count += got;
+        if (count == 0) {
+            return 0;
+        }
+        if (atLineStart && wide[0] == 0x1A) {
+            return 0;
+        }
+        if (IS_HIGH_SURROGATE(wide[count - 1])) {
+            carriedSurrogate = wide[--count];
+            if (count == 0) {
+                continue;
+            }
+        }
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(count), buffer,
+                                              static_cast<int>(size), nullptr, nullptr);
+        if (bytes <= 0) {
+            reason = "the console's text cannot be read";
+            return -1;
+        }
+        atLineStart = buffer[bytes - 1] == '\n';
+        return bytes;
+    }
+}
+
+} // namespace
+
+bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason) {
+    HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (isConsole(console)) {
+        shownText.feed(std::string_view(bytes, size));
+        TextRun run;
+        while (shownText.nextRun(run)) {
+            if (!showRun(console, run)) {
+                reason = "the console cannot be written";
+                return false;
+            }
+        }
+        return true;
+    }
+    while (size > 0) {
+        const int written =
+            _write(1, bytes, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+        if (written < 0) {
+            reason = std::strerror(errno);
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+void finishStandardOutput() {
+    HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    TextRun run;
+    if (isConsole(console) && shownText.releaseHeld(run)) {
+        showRun(console, run);
+    }
+}
+
+long readStandardInput(char* buffer, std::size_t size, const char*& reason) {
+    HANDLE console = GetStdHandle(STD_INPUT_HANDLE);
+    if (isConsole(console)) {
+        return readConsole(console, buffer, size, reason);
+    }
+    const int got = _read(0, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+    if (got < 0) {
+        reason = std::strerror(errno);
+        return -1;
+    }
+    return got;
+}

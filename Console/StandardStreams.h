@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+// The process's standard input and output, as the platform gives them. StandardStreams-posix.cpp
+// and StandardStreams-windows.cpp hold the two sides; the build takes one.
+//
+// On POSIX the bytes pass unchanged. On Windows a handle that is a console exchanges text
+// with it: what is written is shown as ConsoleText says, and what is typed arrives as UTF-8,
+// with Ctrl-Z first on a line as the end of the input. A handle that is no console (a pipe,
+// a file) passes its bytes as the C runtime's text mode does. None of them needs memory.
+
+// Writes all `size` bytes. False when the output fails; `reason` then says why, in a few
+// words ("No space left on device").
+bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason);
+
+// Shows what a console still holds back of the last write: the start of a cut character.
+void finishStandardOutput();
+
+// Reads at most `size` bytes, at least 16, into `buffer`: the number read, 0 at the end of
+// the input, or -1 when the input fails, with `reason` saying why.
+long readStandardInput(char* buffer, std::size_t size, const char*& reason);

@@ -1,0 +1,50 @@
+#include "TripReport.h"
+
+#include "Itinerary.h"
+#include "TripFile.h"
+
+#include <fstream>
+#include <new>
+#include <ostream>
+
+namespace {
+
+// Reads and reports the trip, leaving memory running out to the caller.
+TripOutcome readAndReport(std::ostream& out) {
+    Itinerary list;
+    std::ifstream inFile;
+    if (!openTripFile(inFile)) {
+        out << "Error: Cannot find or open input.txt" << std::endl;
+        return TripOutcome::noFile;
+    }
+    skipByteOrderMark(inFile);
+    const bool readToEnd = readLegs(inFile, list);
+    inFile.close();
+    list.print(out);
+    if (!readToEnd) {
+        out << "Error: Cannot read input.txt to its end" << std::endl;
+        return TripOutcome::cutShort;
+    }
+    return TripOutcome::reported;
+}
+
+} // namespace
+
+TripOutcome reportTrip(std::ostream& out) {
+    try {
+        return readAndReport(out);
+    } catch (const std::bad_alloc&) {
+        // The itinerary and the file are gone by now. The report writes whole lines only, so
+        // this line stands on its own.
+        out << "Error: Not enough memory for the trip in input.txt" << std::endl;
+        return TripOutcome::noMemory;
+    }
+}
+
+bool holdsConsole(TripOutcome outcome) {
+    return outcome == TripOutcome::reported || outcome == TripOutcome::cutShort;
+}
+
+int exitStatus(TripOutcome outcome) {
+    return outcome == TripOutcome::reported || outcome == TripOutcome::noFile ? 0 : 1;
+}
