@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Runs a program where the system fails it for real (POSIX): a memory limit below what a
+300 MB line needs, standard output that cannot be written, input that cannot be read.
+
+Usage: failure_test.py kestrane|morvidant PROGRAM [--twin TWIN --read-fault LIBRARY]
+                       [--no-memory-limit]
+
+PROGRAM is the program as it ships. TWIN is its dynamically linked test twin, which
+LIBRARY, preloaded, makes read input.txt only partway (tests/faults/ReadFault.cpp).
+"""
+import argparse
+import os
+import resource
+import shutil
+import subprocess
+import sys
+import tempfile
+
+MENU = (b"MORVIDANT\nA. Add a basic system\nB. Add a component to a system\nC. Display all\n"
+        b"D. Quit\n")
+PROMPT = MENU + b"Option: "
+BIG = 300 * 1024 * 1024
+# Room for the program itself, far less than the big line needs.
+ADDRESS_SPACE = 100 * 1024 * 1024
+
+TRIP = b"Paris\n250.5\nRome\n100\nVienna\n89.99\n"
+
+
+def limited():
+    resource.setrlimit(resource.RLIMIT_AS, (ADDRESS_SPACE, ADDRESS_SPACE))
+
+
+class Run:
+    def __init__(self, args):
+        self.args = args
+
+    def __call__(self, program, trip=None, typed=b"", stdout=subprocess.PIPE, stdin=None,
+                 environment=None, preexec=None, close_stdout=False):
+        with tempfile.TemporaryDirectory(prefix="failure-") as folder:
+            if trip is not None:
+                with open(os.path.join(folder, "input.txt"), "wb") as f:
+                    f.write(trip)
+            command = [program]
+            if close_stdout:
+                command = ["/bin/sh", "-c", 'exec "$0" >&-', program]
+            process = subprocess.Popen(command, cwd=folder, stdin=stdin or subprocess.PIPE,
+                                       stdout=stdout, stderr=subprocess.PIPE,
+                                       env=dict(os.environ, **(environment or {})),
+                                       preexec_fn=preexec)
+            try:
+                out, err = process.communicate(None if stdin else typed, timeout=120)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.communicate()
+                return None, b"", b"(it did not end: it went on reading or waiting)"
+            return process.returncode, out or b"", err
+
+
+def kestrane_cases(args, run):
+    dev_full = open("/dev/full", "wb")
+    # Name, what to run, and the status, standard output and standard error it must give.
+    yield ("standard output is a full disk",
+           run(args.program, trip=TRIP, stdout=dev_full),
+           (1, b"", b"kestrane: cannot write the report: No space left on device\n"))
+    yield ("standard output is closed",
+           run(args.program, trip=TRIP, close_stdout=True),
+           (1, b"", b"kestrane: cannot write the report: Bad file descriptor\n"))
+    if args.read_fault:
+        preload = {"LD_PRELOAD": args.read_fault,
+                   "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"}
+        yield ("input.txt fails partway: the legs before, then the error line and the pause",
+               run(args.twin, trip=TRIP, environment=dict(preload, READ_FAULT_AFTER="15")),
+               (1, b"Destination: Paris, Cost: $250.5\n"
+                   b"Destination: Rom, Cost: $0\n"
+                   b"Total Cost: $250.5\n"
+                   b"Error: Cannot read input.txt to its end\n"
+                   b"Press any key to continue . . . \n", b""))
+        yield ("input.txt fails at a line end",
+               run(args.twin, trip=TRIP, environment=dict(preload, READ_FAULT_AFTER="21")),
+               (1, b"Destination: Paris, Cost: $250.5\n"
+                   b"Destination: Rome, Cost: $100\n"
+                   b"Total Cost: $350.5\n"
+                   b"Error: Cannot read input.txt to its end\n"
+                   b"Press any key to continue . . . \n", b""))
+        yield ("input.txt fails at its first read: it cannot be opened",
+               run(args.twin, trip=TRIP, environment=dict(preload, READ_FAULT_AFTER="0")),
+               (0, b"Error: Cannot find or open input.txt\n", b""))
+    if args.memory_limit:
+        yield ("a 300 MB destination under a 100 MB address space",
+               run(args.program, trip=b"x" * BIG + b"\n100\nRome\n100\n", preexec=limited),
+               (1, b"Error: Not enough memory for the trip in input.txt\n", b""))
+
+
+def morvidant_cases(args, run):
+    dev_full = open("/dev/full", "wb")
+    never_written = os.pipe()  # its write end stays open: a read would wait for ever
+    yield ("standard output is a full disk: it ends at the first prompt, reading nothing",
+           run(args.program, stdout=dev_full, stdin=never_written[0]),
+           (1, b"", b"morvidant: cannot write the dialogue: No space left on device\n"))
+    yield ("standard output is closed",
+           run(args.program, stdin=never_written[0], close_stdout=True),
+           (1, b"", b"morvidant: cannot write the dialogue: Bad file descriptor\n"))
+    folder = tempfile.mkdtemp(prefix="failure-stdin-")
+    directory = os.open(folder, os.O_RDONLY)
+    yield ("standard input is a directory: a read error, not the end",
+           run(args.program, stdin=directory),
+           (1, PROMPT + b"\n", b"morvidant: cannot read the answers: Is a directory\n"))
+    os.close(directory)
+    os.rmdir(folder)
+    if args.memory_limit:
+        typed = b"A\n" + b"x" * BIG + b"\nC\nb\n" + b"y" * BIG + b"\nKeyboard\nA\nRack\nC\nD\n"
+        yield ("300 MB names under a 100 MB address space: lost, and the dialogue goes on",
+               run(args.program, typed=typed, preexec=limited),
+               (0, PROMPT + b"Enter system name: Not enough memory: nothing was added.\n"
+                   + PROMPT + b"ORDER CONTENT: \nThere are no ordered systems.\n"
+                   + PROMPT + b"Enter system name where to add component: "
+                   + b"Enter component name to add to the system: "
+                   + b"Not enough memory: nothing was added.\n"
+                   + PROMPT + b"Enter system name: Ok, system added.\n"
+                   + PROMPT + b"ORDER CONTENT: \nRack\n\tThere are no components.\n"
+                   + PROMPT, b""))
+    os.close(never_written[0])
+    os.close(never_written[1])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("kind", choices=["kestrane", "morvidant"])
+    parser.add_argument("program")
+    parser.add_argument("--twin")
+    parser.add_argument("--read-fault")
+    parser.add_argument("--no-memory-limit", dest="memory_limit", action="store_false")
+    args = parser.parse_args()
+    args.program = os.path.abspath(args.program)
+    run = Run(args)
+    cases = kestrane_cases if args.kind == "kestrane" else morvidant_cases
+    failed = 0
+    for name, (status, out, err), expected in cases(args, run):
+        if (status, out, err) == expected:
+            print(f"ok: {name}")
+            continue
+        failed += 1
+        print(f"FAILED: {name}")
+        print(f"  status {status}, expected {expected[0]}")
+        print(f"  stdout {out[:300]!r}, expected {expected[1][:300]!r}")
+        print(f"  stderr {err[:300]!r}, expected {expected[2]!r}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

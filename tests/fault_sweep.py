@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""Runs a program's fault twin on one case with every allocation failed in turn.
+
+Usage: fault_sweep.py --program TWIN --case NAME [--emulator wine --windows]
+
+The twin (tests/faults) fails the N-th allocation, once or from then on. A first run fails
+none and counts them; then each N from 1 to that count runs in both modes. Every run must end
+by itself, with no block left unfreed and nothing else on standard error, and write what the
+programs promise when memory runs out:
+- kestrane: the report lines written before it, then only "Error: Not enough memory for the
+  trip in input.txt", status 1, no pause;
+- morvidant: the dialogue in which exactly the answers and additions that needed the failed
+  memory were lost, each with "Not enough memory: nothing was added.", status 0.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+NO_MEMORY_LINE = b"Error: Not enough memory for the trip in input.txt\n"
+NO_MEMORY_ANSWER = "Not enough memory: nothing was added.\n"
+MENU = ("MORVIDANT\nA. Add a basic system\nB. Add a component to a system\nC. Display all\n"
+        "D. Quit\n")
+# The longest text that a standard string holds without memory of its own.
+SHORT_TEXT = 15
+
+# Trips: each the content of input.txt.
+TRIPS = {
+    # Short destinations: the destination and cost lines need no memory of their own.
+    "short-trip": b"Paris\n250.5\nRome\n100\n",
+    # Long destinations, CR LF, a cost that only the stream reads, and a missing last cost.
+    "long-trip": (b"Paris, Gare de Lyon, by the night train\r\n250.5\r\n"
+                  b"Vienna Hauptbahnhof and on to the hills\r\n1e400 is far too much\r\n"
+                  b"Rome, the Termini station at last"),
+}
+
+# Sessions: the lines typed, each without its line end.
+SESSIONS = {
+    "short-names": ["A", "Rack", "B", "Rack", "Fan", "B", "Desk", "Lamp", "a", "Desk", "C", "D"],
+    "long-names": ["A", "Graphics workstation for the studio", "b",
+                   "Graphics workstation for the studio", "Mechanical keyboard with a number pad",
+                   "B", "A system nobody has ordered yet", "Lamp", "An option far too long to be one",
+                   "C", "D"],
+}
+
+
+def morvidant_transcript(typed, fails):
+    """The dialogue for `typed` when the operations that `fails(index, needs_memory)` picks
+    run out of memory. Operations, counted from 0: each answer read, and each addition."""
+    out, order, lines = [], [], iter(typed)
+    count = [0]
+
+    def operation(needs_memory):
+        index = count[0]
+        count[0] += 1
+        return fails(index, needs_memory)
+
+    def ask(prompt):
+        out.append(prompt)
+        line = next(lines, None)
+        if line is None:
+            out.append("\n")
+            return "end", None
+        if operation(len(line.encode()) > SHORT_TEXT):
+            return "lost", None
+        return "given", line
+
+    while True:
+        out.append(MENU)
+        got, option = ask("Option: ")
+        if got == "end":
+            break
+        if got == "lost":
+            out.append(NO_MEMORY_ANSWER)
+        elif option in ("A", "a"):
+            got, name = ask("Enter system name: ")
+            if got == "end":
+                break
+            if got == "lost" or operation(True):
+                out.append(NO_MEMORY_ANSWER)
+            else:
+                order.append((name, []))
+                out.append("Ok, system added.\n")
+        elif option in ("B", "b"):
+            got_system, system = ask("Enter system name where to add component: ")
+            if got_system == "end":
+                break
+            got, component = ask("Enter component name to add to the system: ")
+            if got == "end":
+                break
+            if "lost" in (got_system, got):
+                out.append(NO_MEMORY_ANSWER)
+                continue
+            found = next((s for s in order if s[0] == system), None)
+            if found is None:
+                out.append("The system does not exist.\n")
+            elif operation(True):
+                out.append(NO_MEMORY_ANSWER)
+            else:
+                found[1].append(component)
+                out.append("Ok, component added to system.\n")
+        elif option in ("C", "c"):
+            out.append("ORDER CONTENT: \n")
+            if not order:
+                out.append("There are no ordered systems.\n")
+            for name, components in order:
+                out.append(name + "\n")
+                if not components:
+                    out.append("\tThere are no components.\n")
+                out.extend(f"\t{c}\n" for c in components)
+        elif option in ("D", "d"):
+            break
+    return "".join(out).encode(), count[0]
+
+
+def check_kestrane(case, normal, result):
+    """Returns a complaint about a run that ran out of memory, or None."""
+    if result.returncode != 1:
+        return f"exit status {result.returncode}, expected 1"
+    if not result.stdout.endswith(NO_MEMORY_LINE):
+        return "it does not end with the memory error line"
+    written = result.stdout[:-len(NO_MEMORY_LINE)]
+    legs = normal[:normal.index(b"Total Cost: $")]
+    if not legs.startswith(written) or (written and not written.endswith(b"\n")):
+        return "what comes before the error line is not whole lines of the report"
+    return None
+
+
+def morvidant_outcomes(case):
+    typed = SESSIONS[case]
+    _, operations = morvidant_transcript(typed, lambda index, needs: False)
+    outcomes = {"once": set(), "onward": set()}
+    for first in range(operations):
+        outcomes["once"].add(morvidant_transcript(typed, lambda i, needs: i == first and needs)[0])
+        outcomes["onward"].add(morvidant_transcript(typed, lambda i, needs: i >= first and needs)[0])
+    return outcomes
+
+
+def check_morvidant(case, normal, result, outcomes, mode):
+    if result.returncode != 0:
+        return f"exit status {result.returncode}, expected 0"
+    if result.stdout == normal:
+        return "nothing was lost"
+    if result.stdout not in outcomes[mode]:
+        return "the dialogue is none of those in which the answers or additions that needed memory were lost"
+    return None
+
+
+REPORT = re.compile(rb"\Afaults: (\d+) allocations, (-?\d+) live blocks\r?\n\Z")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--case", required=True)
+    parser.add_argument("--emulator")
+    parser.add_argument("--windows", action="store_true")
+    args = parser.parse_args()
+
+    kestrane = args.case in TRIPS
+    command = [os.path.abspath(args.program)]
+    if args.emulator:
+        command = args.emulator.split() + command
+    workdir = tempfile.mkdtemp(prefix="fault-sweep-")
+    try:
+        if kestrane:
+            with open(os.path.join(workdir, "input.txt"), "wb") as f:
+                f.write(TRIPS[args.case])
+            typed = b""
+        else:
+            typed = "".join(line + "\n" for line in SESSIONS[args.case]).encode()
+            outcomes = morvidant_outcomes(args.case)
+
+        def run(number, mode):
+            environment = dict(os.environ, FAULT_REPORT="1", FAULT_ALLOCATION=str(number),
+                               FAULT_MODE=mode)
+            result = subprocess.run(command, cwd=workdir, input=typed, capture_output=True,
+                                    env=environment, timeout=60)
+            if args.windows:
+                result.stdout = result.stdout.replace(b"\r\n", b"\n")
+            return result
+
+        first = run(0, "once")
+        report = REPORT.match(first.stderr)
+        if first.returncode != 0 or not report:
+            print(f"FAILED: the run without faults: status {first.returncode}, "
+                  f"stderr {first.stderr!r}")
+            return 1
+        allocations = int(report.group(1))
+        normal = first.stdout
+        if kestrane:
+            normal = normal[:normal.index(b"Press any key to continue")]
+        else:
+            expected, _ = morvidant_transcript(SESSIONS[args.case], lambda index, needs: False)
+            if normal != expected:
+                print(f"FAILED: the run without faults differs: {normal!r}")
+                return 1
+        print(f"{allocations} allocations without faults")
+
+        failures = 0
+        for mode in ("once", "onward"):
+            for number in range(1, allocations + 1):
+                result = run(number, mode)
+                report = REPORT.match(result.stderr)
+                if result.returncode < 0:
+                    complaint = f"ended by signal {-result.returncode}"
+                elif not report:
+                    complaint = f"standard error holds {result.stderr!r}"
+                elif int(report.group(2)) != 0:
+                    complaint = f"{report.group(2).decode()} blocks left unfreed"
+                elif kestrane:
+                    complaint = check_kestrane(args.case, normal, result)
+                else:
+                    complaint = check_morvidant(args.case, normal, result, outcomes, mode)
+                if complaint:
+                    failures += 1
+                    print(f"FAILED: allocation {number} failing {mode}: {complaint}")
+                    print(f"  stdout: {result.stdout!r}")
+        print(f"{2 * allocations} runs with faults, {failures} failed")
+        return 1 if failures else 0
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,118 @@
+// The global allocation functions of the programs' test twins, never of the programs
+// themselves: they count allocations and live blocks, and fail the allocations that the
+// environment asks for.
+//
+//   FAULT_ALLOCATION=N   fail the N-th allocation (counted from 1)
+//   FAULT_MODE=onward    ... and every one after it (default: that one only)
+//   FAULT_REPORT=1       at exit, write "faults: A allocations, L live blocks" on stderr
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Constant-initialised, so that it works for allocations made before main and after it.
+struct Faults {
+    bool configured = false;
+    unsigned long failAt = 0; // 0: fail none
+    bool onward = false;
+    bool report = false;
+    unsigned long allocations = 0;
+    long liveBlocks = 0;
+};
+Faults faults;
+
+void configure() {
+    if (faults.configured) {
+        return;
+    }
+    faults.configured = true;
+    if (const char* number = std::getenv("FAULT_ALLOCATION")) {
+        faults.failAt = std::strtoul(number, nullptr, 10);
+    }
+    if (const char* mode = std::getenv("FAULT_MODE")) {
+        faults.onward = std::strcmp(mode, "onward") == 0;
+    }
+    faults.report = std::getenv("FAULT_REPORT") != nullptr;
+}
+
+// A block of `size` bytes, or null for an allocation that is to fail.
+void* allocate(std::size_t size) noexcept {
+    configure();
+    const unsigned long number = ++faults.allocations;
+    if (faults.failAt != 0 &&
+        (number == faults.failAt || (faults.onward && number > faults.failAt))) {
+        return nullptr;
+    }
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block != nullptr) {
+        ++faults.liveBlocks;
+    }
+    return block;
+}
+
+void* allocateOrThrow(std::size_t size) {
+    void* block = allocate(size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void release(void* block) noexcept {
+    if (block != nullptr) {
+        --faults.liveBlocks;
+        std::free(block);
+    }
+}
+
+// Constructed before every other static object, so destroyed after them all: what it
+// counts as live then was never freed.
+struct Report {
+    Report() = default;
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+    ~Report() {
+        configure();
+        if (faults.report) {
+            std::fprintf(stderr, "faults: %lu allocations, %ld live blocks\n", faults.allocations,
+                         faults.liveBlocks);
+        }
+    }
+};
+__attribute__((init_priority(101))) Report report;
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return allocateOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+    return allocateOrThrow(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+void operator delete(void* block) noexcept {
+    release(block);
+}
+void operator delete[](void* block) noexcept {
+    release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    release(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    release(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    release(block);
+}
