@@ -4,10 +4,10 @@
 #include "LineReader.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <istream>
-#include <locale>
+#include <limits>
 #include <new>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -91,15 +91,19 @@ std::string_view numberAtStart(std::string_view text) {
     return text.substr(0, end);
 }
 
-// The slow, general way: the stream's own extraction.
-double extractWithStream(const std::string& line) {
-    std::istringstream parser(line);
-    parser.imbue(std::locale::classic());
-    // The extraction would take memory running out for a line without a number.
-    parser.exceptions(std::ios::badbit);
-    double cost = 0.0;
-    parser >> cost;
-    return cost;
+// What formatted input of a double gives for a number out of a double's range, which
+// from_chars leaves unread: what strtod gives, with an infinity taken as the largest
+// double of its sign. `number` is the line from the number's first character on, ended
+// by a NUL as every std::string is, so strtod reads exactly the number.
+double outOfRange(const char* number) {
+    const double value = std::strtod(number, nullptr);
+    if (value == std::numeric_limits<double>::infinity()) {
+        return std::numeric_limits<double>::max();
+    }
+    if (value == -std::numeric_limits<double>::infinity()) {
+        return -std::numeric_limits<double>::max();
+    }
+    return value;
 }
 
 } // namespace
@@ -114,16 +118,19 @@ double readCost(const std::string& line) {
     if (!number.empty() && number.front() == '+') {
         number.remove_prefix(1);
     }
-    // A whole, well-formed number in range converts the same in from_chars, correctly
-    // rounded, as in the stream, only many times faster. Anything else (no number, a cut-off
-    // exponent, a value out of range) goes the stream's way, whose answer is the rule.
+    // from_chars and the stream agree on the syntax and, correctly rounded, on the value. What
+    // the stream takes but cannot read whole, as "-" or "1e+", it reads as 0. Nothing here
+    // needs memory: the stream's own reading would, and would hide its running out.
     double cost = 0.0;
     const char* const last = number.data() + number.size();
     const auto converted = std::from_chars(number.data(), last, cost);
-    if (converted.ec == std::errc() && converted.ptr == last) {
-        return cost;
+    if (converted.ec == std::errc::invalid_argument || converted.ptr != last) {
+        return 0.0;
     }
-    return extractWithStream(line);
+    if (converted.ec == std::errc::result_out_of_range) {
+        return outOfRange(line.c_str() + start);
+    }
+    return cost;
 }
 
 bool readLegs(std::istream& in, Itinerary& list) {

@@ -21,7 +21,7 @@ void skipByteOrderMark(std::istream& in);
 // reads it in the classic locale. Blanks are skipped, then an optional sign, digits with at
 // most one decimal point and an optional exponent are read; the rest of the line is
 // ignored. 0 when no number stands there; a number too large for a double gives the
-// largest double of its sign.
+// largest double of its sign. Needs no memory.
 double readCost(const std::string& line);
 
 // Reads leg records from `in` up to its end or its first read error and appends them to
