@@ -1,0 +1,83 @@
+"""Drives a Windows program under wine in a pseudo-terminal, where wine gives it a real
+console, and reads back the text that the console shows.
+
+Wine draws the console in the Unix locale (so LANG=C.UTF-8 makes the screen UTF-8), moves the
+cursor instead of drawing blanks and tabs, hides and shows the cursor around each write and
+takes Enter as CR; screen_text undoes the drawing so that what shows can be compared whole.
+"""
+import os
+import re
+import time
+
+import pexpect
+
+CURSOR_FORWARD = re.compile(r"\x1b\[(\d*)C")
+OTHER_CODES = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]")
+
+
+def screen_text(raw):
+    """The text that `raw`, as wine draws it, shows; trailing blanks of each line dropped."""
+    text = CURSOR_FORWARD.sub(lambda m: " " * int(m.group(1) or 1), raw)
+    text = OTHER_CODES.sub("", text).replace("\r", "")
+    return "\n".join(line.rstrip(" ") for line in text.split("\n"))
+
+
+def as_shown(text):
+    """`text` as a console shows it: tabs to the next stop of 8, trailing blanks dropped."""
+    return "\n".join(line.expandtabs(8).rstrip(" ") for line in text.split("\n"))
+
+
+class WineConsole:
+    def __init__(self, program, workdir):
+        environment = dict(os.environ, LANG="C.UTF-8")
+        self.child = pexpect.spawn("wine", [program], cwd=workdir, env=environment,
+                                   encoding="utf-8", codec_errors="replace", timeout=30)
+        self.raw = ""
+        self.mark = 0  # how much of the shown text earlier waits have passed
+
+    def shown(self):
+        return screen_text(self.raw)
+
+    def wait_for(self, text, timeout=30):
+        """Reads until `text` (as shown) shows after what earlier waits found; False when it
+        never does."""
+        wanted = as_shown(text).rstrip(" ")
+        deadline = time.monotonic() + timeout
+        while True:
+            found = self.shown().find(wanted, self.mark)
+            if found >= 0:
+                self.mark = found + len(wanted)
+                return True
+            if time.monotonic() > deadline:
+                return False
+            try:
+                self.raw += self.child.read_nonblocking(4096, timeout=0.2)
+            except pexpect.TIMEOUT:
+                pass
+            except pexpect.EOF:
+                deadline = 0
+
+    def type(self, text):
+        self.child.send(text)
+
+    def settle(self, seconds):
+        """Reads what comes within `seconds`; True if the program is still running after it."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            try:
+                self.raw += self.child.read_nonblocking(4096, timeout=0.1)
+            except pexpect.TIMEOUT:
+                pass
+            except pexpect.EOF:
+                break
+        return self.child.isalive()
+
+    def finish(self):
+        """Reads to the end; the exit status."""
+        try:
+            while True:
+                self.raw += self.child.read_nonblocking(4096, timeout=30)
+        except pexpect.EOF:
+            pass
+        self.child.close()
+        return self.child.exitstatus
