@@ -1,6 +1,7 @@
 # Gives a Windows program a version resource (what Properties > Details shows), with the
 # project's version, and an application manifest that declares the Windows versions it
-# supports. Does nothing elsewhere.
+# supports. The manifest sets no activeCodePage: a program's ANSI code page stays the user's,
+# which is what the ANSI text it shows is in. Does nothing elsewhere.
 function(windows_program_resources target description)
     if(NOT WIN32)
         return()

@@ -2,7 +2,10 @@
 """Checks the packages that CPack made.
 
   package_test.py deb PACKAGE.deb   fields, file list, and the unpacked programs at work
-  package_test.py zip PACKAGE.zip   file list, and no DLL needed beyond Windows' own
+  package_test.py zip PACKAGE.zip   file list, CR LF text files, no DLL needed beyond
+                                    Windows' own, and each .exe's version resource and manifest
+
+The .zip's checks read the version resources with pefile (Debian: python3-pefile).
 """
 import os
 import re
@@ -30,6 +33,8 @@ DEB_FILES = {
 }
 
 ZIP_FILES = {"kestrane.exe", "morvidant.exe", "input.txt", "README.txt"}
+ZIP_TEXT_FILES = ("input.txt", "README.txt")
+RT_MANIFEST = 24
 
 # DLLs that every Windows has; a program that needs any other would not start alone.
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "shell32.dll",
@@ -74,6 +79,36 @@ def check_deb(package):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def check_resources(program, path):
+    """The version resource holds the project's version and names the program; a manifest
+    declares the Windows versions it supports, and leaves the code pages alone."""
+    import pefile
+    image = pefile.PE(path)
+    strings = {}
+    for info in getattr(image, "FileInfo", []):
+        for entry in info:
+            for table in getattr(entry, "StringTable", []):
+                strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+    version = project_version()
+    yield f"{program}'s version resource {strings}", (
+        strings.get("FileVersion") == version and strings.get("ProductVersion") == version
+        and strings.get("OriginalFilename") == program
+        and bool(strings.get("FileDescription")) and bool(strings.get("ProductName")))
+    fixed = image.VS_FIXEDFILEINFO[0]
+    numbers = tuple(int(n) for n in version.split(".")) + (0,)
+    yield f"{program}'s binary file version is {version}.0", (
+        (fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF,
+         fixed.FileVersionLS >> 16, fixed.FileVersionLS & 0xFFFF) == numbers)
+    manifests = [entry for entry in image.DIRECTORY_ENTRY_RESOURCE.entries
+                 if entry.id == RT_MANIFEST]
+    manifest = b""
+    if manifests:
+        data = manifests[0].directory.entries[0].directory.entries[0].data.struct
+        manifest = image.get_data(data.OffsetToData, data.Size)
+    yield f"{program}'s manifest declares the supported Windows versions", (
+        b"supportedOS" in manifest and b"activeCodePage" not in manifest)
+
+
 def check_zip(package):
     with zipfile.ZipFile(package) as archive:
         names = archive.namelist()
@@ -84,12 +119,18 @@ def check_zip(package):
         folder = tempfile.mkdtemp(prefix="package-zip-")
         try:
             archive.extractall(folder)
+            unpacked = os.path.join(folder, next(iter(top)))
+            for name in ZIP_TEXT_FILES:
+                with open(os.path.join(unpacked, name), "rb") as f:
+                    text = f.read()
+                lone_lf = text.replace(b"\r\n", b"").count(b"\n")
+                yield f"{name} has CR LF line ends", lone_lf == 0 and b"\r\n" in text
             for program in ("kestrane.exe", "morvidant.exe"):
-                headers = output("x86_64-w64-mingw32-objdump", "-p",
-                                 os.path.join(folder, next(iter(top)),
-                                              program)).decode()
+                path = os.path.join(unpacked, program)
+                headers = output("x86_64-w64-mingw32-objdump", "-p", path).decode()
                 dlls = {name.lower() for name in re.findall(r"DLL Name: (\S+)", headers)}
                 yield f"{program} needs only system DLLs {sorted(dlls)}", dlls <= SYSTEM_DLLS
+                yield from check_resources(program, path)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
