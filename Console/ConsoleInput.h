@@ -24,7 +24,7 @@ public:
 private:
     int_type underflow() override;
 
-    char buffer[4096];
+    char buffer[4096] = {};
     const char* reason = nullptr; // set by the read that failed
     std::istream in;
 };

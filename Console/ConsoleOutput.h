@@ -30,7 +30,7 @@ private:
     int sync() override;
     void writeBuffered();
 
-    char buffer[4096];
+    char buffer[4096] = {};
     const char* reason = nullptr; // set once, by the first write that fails
     std::ostream out;
 };
