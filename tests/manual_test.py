@@ -2,8 +2,13 @@
 """Holds a manual page to the program it describes: the examples, the menu and every
 message that the page quotes must be what the program really writes.
 
-Usage: manual_test.py PAGE PROGRAM
+Usage: manual_test.py PAGE PROGRAM [--twin TWIN] [--read-fault LIBRARY]
+
+TWIN is the program's test twin whose allocations fail on demand (tests/faults); LIBRARY,
+preloaded into it, makes input.txt fail partway. With them the page's diagnostics are
+provoked too; messages on standard error count as written.
 """
+import argparse
 import os
 import re
 import subprocess
@@ -49,16 +54,36 @@ def quoted_messages(lines):
             for m in [re.match(r'^\.BR? "([^"]+)"', line)] if m]
 
 
-def run(program, typed=b"", trip=None):
+def run(program, typed=b"", trip=None, environment=None, stdout=subprocess.PIPE, stdin=None,
+        both=False):
+    """What `program` writes on standard output, or with `both` on both outputs."""
     with tempfile.TemporaryDirectory() as folder:
         if trip is not None:
             with open(os.path.join(folder, "input.txt"), "wb") as f:
                 f.write(trip)
-        return subprocess.run([program], cwd=folder, input=typed, capture_output=True,
-                              check=True).stdout.decode("latin-1")
+        result = subprocess.run([program], cwd=folder, input=None if stdin else typed,
+                                stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                                env=dict(os.environ, **(environment or {})),
+                                check=not both)
+        written = (result.stdout or b"") + (result.stderr if both else b"")
+        return written.decode("latin-1")
 
 
-def check_kestrane(page, program):
+def diagnostics(program, options, trip=None, typed=b""):
+    """What the program writes when its output fails, and its twin when memory runs out or
+    input.txt fails partway."""
+    with open("/dev/full", "wb") as full:
+        written = run(program, typed, trip, stdout=full, both=True)
+    if options.twin:
+        written += run(options.twin, typed, trip, {"FAULT_ALLOCATION": "1"}, both=True)
+    if options.twin and options.read_fault:
+        preload = {"LD_PRELOAD": options.read_fault, "READ_FAULT_AFTER": "8",
+                   "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"}
+        written += run(options.twin, typed, trip, preload, both=True)
+    return written
+
+
+def check_kestrane(page, program, options):
     trip, report = examples(page["EXAMPLES"])
     yield "the example report", run(program, trip=(trip + "\n").encode()) == report + "\n"
     (error,) = examples(page["FILES"])
@@ -66,9 +91,12 @@ def check_kestrane(page, program):
     written = run(program, trip=(trip + "\n").encode())
     for message in quoted_messages(page["DESCRIPTION"]):
         yield f"the message {message!r}", message in written
+    written = diagnostics(program, options, trip=(trip + "\n").encode())
+    for message in quoted_messages(page["DIAGNOSTICS"]):
+        yield f"the diagnostic {message!r}", message in written
 
 
-def check_morvidant(page, program):
+def check_morvidant(page, program, options):
     (menu,) = examples(page["DESCRIPTION"])
     yield "the menu", run(program) == menu + "\n"
     typed, transcript = examples(page["EXAMPLES"])
@@ -76,15 +104,28 @@ def check_morvidant(page, program):
     written = transcript + run(program, b"C\nA\nRack\nC\nD\n")
     for message in quoted_messages(page["DESCRIPTION"]):
         yield f"the message {message!r}", message in written
+    written = diagnostics(program, options, typed=b"A\nRack\nD\n")
+    with tempfile.TemporaryDirectory() as folder:
+        directory = os.open(folder, os.O_RDONLY)
+        written += run(program, stdin=directory, both=True)
+        os.close(directory)
+    for message in quoted_messages(page["DIAGNOSTICS"]):
+        yield f"the diagnostic {message!r}", message in written
 
 
 def main():
-    page_path, program = sys.argv[1], os.path.abspath(sys.argv[2])
-    with open(page_path, encoding="utf-8") as f:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("page")
+    parser.add_argument("program")
+    parser.add_argument("--twin")
+    parser.add_argument("--read-fault")
+    options = parser.parse_args()
+    with open(options.page, encoding="utf-8") as f:
         page = sections(f.read())
     checks = {"kestrane.1": check_kestrane, "morvidant.1": check_morvidant}
     failed = 0
-    for what, holds in checks[os.path.basename(page_path)](page, program):
+    program = os.path.abspath(options.program)
+    for what, holds in checks[os.path.basename(options.page)](page, program, options):
         print(("ok: " if holds else "DIFFERS: ") + what)
         failed += not holds
     sys.exit(1 if failed else 0)
