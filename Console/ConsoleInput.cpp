@@ -15,9 +15,6 @@ struct ReadFailure : std::exception {};
 ConsoleInput::ConsoleInput() : in(this) {}
 
 ConsoleInput::int_type ConsoleInput::underflow() {
-    if (reason != nullptr) {
-        throw ReadFailure();
-    }
     const long got = readStandardInput(std::begin(buffer), sizeof buffer, reason);
     if (got < 0) {
         throw ReadFailure();

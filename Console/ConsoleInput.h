@@ -25,6 +25,6 @@ private:
     int_type underflow() override;
 
     char buffer[4096] = {};
-    const char* reason = nullptr; // set by the read that failed
+    const char* reason = nullptr; // set by the last read that failed
     std::istream in;
 };

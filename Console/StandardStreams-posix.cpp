@@ -7,15 +7,13 @@
 bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason) {
     while (size > 0) {
         const ssize_t written = write(STDOUT_FILENO, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+        if (written >= 0) {
+            bytes += written;
+            size -= static_cast<std::size_t>(written);
+        } else if (errno != EINTR) {
             reason = std::strerror(errno);
             return false;
         }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
     }
     return true;
 }

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <istream>
 #include <limits>
-#include <new>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -19,18 +18,10 @@ bool openTripFile(std::ifstream& inFile) {
     if (!inFile.is_open()) {
         return false;
     }
-    // Opening a directory succeeds on POSIX; its first read is what fails. Memory running
-    // out is no failure of the file, so badbit rethrows what the read met.
-    inFile.exceptions(std::ios::badbit);
-    try {
-        inFile.peek();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        return false;
-    }
-    inFile.exceptions(std::ios::goodbit);
-    return true;
+    // Opening a directory succeeds on POSIX; its first read is what fails. (That read needs
+    // no memory: the buffer came with opening, which lets memory running out through.)
+    inFile.peek();
+    return !inFile.bad();
 }
 
 void skipByteOrderMark(std::istream& in) {

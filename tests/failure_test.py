@@ -65,6 +65,9 @@ def kestrane_cases(args, run):
     yield ("standard output is closed",
            run(args.program, trip=TRIP, close_stdout=True),
            (1, b"", b"kestrane: cannot write the report: Bad file descriptor\n"))
+    yield ("a full disk under a line longer than the output's buffer",
+           run(args.program, trip=b"x" * 10000 + b"\n1\n", stdout=open("/dev/full", "wb")),
+           (1, b"", b"kestrane: cannot write the report: No space left on device\n"))
     if args.read_fault:
         preload = {"LD_PRELOAD": args.read_fault,
                    "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"}

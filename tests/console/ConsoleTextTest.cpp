@@ -57,6 +57,7 @@ TEST(ConsoleText, HoldsBackACharacterCutAtTheEndOfAWrite) {
     const TextCase cases[] = {
         {"cut after its first byte", {"Z\xc3", "\xbcrich\n"}, {"u:Z", "u:\xc3\xbc", "u:rich\n"}},
         {"cut twice", {"\xf0\x9f", "\x9a", "\x86!\n"}, {"u:\xf0\x9f\x9a\x86", "u:!\n"}},
+        {"an empty write between the parts", {"\xc3", "", "\xbc\n"}, {"u:\xc3\xbc", "u:\n"}},
         {"a prompt cut inside a character",
          {"Name \xe2\x82", "\xac: "},
          {"u:Name ", "u:\xe2\x82\xac", "u:: "}},
