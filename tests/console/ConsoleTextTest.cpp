@@ -46,6 +46,11 @@ TEST(ConsoleText, ShowsEachLineAsUtf8WhenValidAndAsAnsiOtherwise) {
         {"bytes that begin nothing", {"\xf5\xff\n"}, {"a:\xf5\xff\n"}},
         {"the largest character", {"\xf4\x8f\xbf\xbf\n"}, {"u:\xf4\x8f\xbf\xbf\n"}},
         {"a character cut by its line end", {"\xc3\n"}, {"a:\xc3\n"}},
+        {"a three-byte character cut by a letter",
+         {"\xe2\x82"
+          "A\n"},
+         {"a:\xe2\x82"
+          "A\n"}},
     };
     for (const TextCase& row : cases) {
         ConsoleText text;
