@@ -185,7 +185,7 @@ def main():
 
         first = run(0, "once")
         report = REPORT.match(first.stderr)
-        if first.returncode != 0 or not report:
+        if first.returncode != 0 or not report or int(report.group(2)) != 0:
             print(f"FAILED: the run without faults: status {first.returncode}, "
                   f"stderr {first.stderr!r}")
             return 1
