@@ -179,6 +179,13 @@ def main():
                                FAULT_MODE=mode)
             result = subprocess.run(command, cwd=workdir, input=typed, capture_output=True,
                                     env=environment, timeout=60)
+            if args.emulator and not result.stdout and not result.stderr:
+                # Seen once in CI under wine: a run that wrote nothing at all. Every run
+                # here is deterministic, so a fault of the program's would come again.
+                print(f"allocation {number} failing {mode}: nothing written (status "
+                      f"{result.returncode}); running it once more")
+                result = subprocess.run(command, cwd=workdir, input=typed,
+                                        capture_output=True, env=environment, timeout=60)
             if args.windows:
                 result.stdout = result.stdout.replace(b"\r\n", b"\n")
             return result
@@ -208,7 +215,8 @@ def main():
                 if result.returncode < 0:
                     complaint = f"ended by signal {-result.returncode}"
                 elif not report:
-                    complaint = f"standard error holds {result.stderr!r}"
+                    complaint = (f"status {result.returncode}, standard error holds "
+                                 f"{result.stderr!r}")
                 elif int(report.group(2)) != 0:
                     complaint = f"{report.group(2).decode()} blocks left unfreed"
                 elif kestrane:
