@@ -71,20 +71,18 @@ def kestrane_cases(args, run):
     if args.read_fault:
         preload = {"LD_PRELOAD": args.read_fault,
                    "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"}
-        yield ("input.txt fails partway: the legs before, then the error line and the pause",
-               run(args.twin, trip=TRIP, environment=dict(preload, READ_FAULT_AFTER="15")),
-               (1, b"Destination: Paris, Cost: $250.5\n"
-                   b"Destination: Rom, Cost: $0\n"
-                   b"Total Cost: $250.5\n"
-                   b"Error: Cannot read input.txt to its end\n"
-                   b"Press any key to continue . . . \n", b""))
-        yield ("input.txt fails at a line end",
-               run(args.twin, trip=TRIP, environment=dict(preload, READ_FAULT_AFTER="21")),
-               (1, b"Destination: Paris, Cost: $250.5\n"
-                   b"Destination: Rome, Cost: $100\n"
-                   b"Total Cost: $350.5\n"
-                   b"Error: Cannot read input.txt to its end\n"
-                   b"Press any key to continue . . . \n", b""))
+        # Bytes read before the fault, and the legs reported before the error line.
+        for what, after, legs in [
+                ("partway through a line", 15, b"Destination: Paris, Cost: $250.5\n"
+                                               b"Destination: Rom, Cost: $0\n"
+                                               b"Total Cost: $250.5\n"),
+                ("at a line end", 21, b"Destination: Paris, Cost: $250.5\n"
+                                      b"Destination: Rome, Cost: $100\n"
+                                      b"Total Cost: $350.5\n")]:
+            yield (f"input.txt fails {what}: the legs before, then the error line and the pause",
+                   run(args.twin, trip=TRIP, environment=dict(preload, READ_FAULT_AFTER=str(after))),
+                   (1, legs + b"Error: Cannot read input.txt to its end\n"
+                       b"Press any key to continue . . . \n", b""))
         yield ("input.txt fails at its first read: it cannot be opened",
                run(args.twin, trip=TRIP, environment=dict(preload, READ_FAULT_AFTER="0")),
                (0, b"Error: Cannot find or open input.txt\n", b""))

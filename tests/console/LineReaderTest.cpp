@@ -1,5 +1,7 @@
 #include "LineReader.h"
 
+#include "FailingBuffer.h"
+
 #include <gtest/gtest.h>
 
 #include <istream>
@@ -12,21 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Yields `content`, then fails the next read the way a failing disk, terminal or pipe does.
-class FailingBuffer : public std::streambuf {
-public:
-    explicit FailingBuffer(std::string content) : content(std::move(content)) {
-        setg(this->content.data(), this->content.data(),
-             this->content.data() + this->content.size());
-    }
-
-protected:
-    int_type underflow() override { throw std::runtime_error("read error"); }
-
-private:
-    std::string content;
-};
 
 // Yields `content`, then runs out of memory once; then yields `rest` and ends.
 class MemoryFailingBuffer : public std::streambuf {

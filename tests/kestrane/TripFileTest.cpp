@@ -1,6 +1,8 @@
 #include "TripFile.h"
 #include "Itinerary.h"
 
+#include "FailingBuffer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,21 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Yields `content`, then fails the next read the way a failing disk does.
-class FailingBuffer : public std::streambuf {
-public:
-    explicit FailingBuffer(std::string content) : content(std::move(content)) {
-        setg(this->content.data(), this->content.data(),
-             this->content.data() + this->content.size());
-    }
-
-protected:
-    int_type underflow() override { throw std::runtime_error("read error"); }
-
-private:
-    std::string content;
-};
 
 // The report of what readLegs made of `in`, and whether it read `in` to its end.
 std::string reportOf(std::istream& in, bool& readToEnd) {
