@@ -36,8 +36,9 @@ LineRead readLine(std::istream& in, std::string& line) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
-        // A read error: what came before it is the last line.
-        return line.empty() ? LineRead::error : LineRead::line;
+        // A read error: what came before it on this line is no whole line, so no data.
+        line.clear();
+        return LineRead::error;
     }
     if (in.fail() && line.empty()) {
         return LineRead::end;

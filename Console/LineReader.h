@@ -13,8 +13,9 @@ enum class LineRead {
 };
 
 // Reads one line into `line`, without its line end: LF, or CR LF on every platform. Every
-// other byte, NUL included, is kept. A last line without a line end is a line, and so is
-// what was extracted before a read error; the read after it then reports the error.
+// other byte, NUL included, is kept. A last line without a line end at the end of the input
+// is a line. A line that a read error cuts is none: it is dropped, `line` is left empty and
+// the error is reported, by this read and every one after it.
 //
 // Memory running out is not taken for the end or an error: std::bad_alloc comes out of the
 // call, with `line` holding what was read so far and the stream in a failed state. Callers

@@ -3,10 +3,12 @@
 #include "Itinerary.h"
 #include "LineReader.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <istream>
 #include <limits>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -14,28 +16,19 @@
 bool openTripFile(std::ifstream& inFile) {
     // Binary mode, so that the file reads byte for byte the same on every platform; readLine
     // takes CR LF apart itself.
+    errno = 0;
     inFile.open("input.txt", std::ios::in | std::ios::binary);
     if (!inFile.is_open()) {
+        // The C library says when it is memory, not the file, that is missing.
+        if (errno == ENOMEM) {
+            throw std::bad_alloc();
+        }
         return false;
     }
     // Opening a directory succeeds on POSIX; its first read is what fails. (That read needs
     // no memory: the buffer came with opening, which lets memory running out through.)
     inFile.peek();
     return !inFile.bad();
-}
-
-void skipByteOrderMark(std::istream& in) {
-    const char mark[] = "\xEF\xBB\xBF";
-    std::size_t matched = 0;
-    while (matched < 3 && in.peek() == static_cast<unsigned char>(mark[matched])) {
-        in.get();
-        ++matched;
-    }
-    // Less than the whole mark is text of the first line: put it back.
-    while (matched > 0 && matched < 3) {
-        in.unget();
-        --matched;
-    }
 }
 
 namespace {
@@ -131,6 +124,10 @@ bool readLegs(std::istream& in, Itinerary& list) {
         std::string name = line;
         double cost = 0.0;
         read = readLine(in, line);
+        if (read == LineRead::error) {
+            // The destination's cost was cut off: a leg is only what was read whole.
+            break;
+        }
         if (read == LineRead::line) {
             cost = readCost(line);
         }

@@ -10,12 +10,9 @@ class Itinerary;
 // line for each leg. Memory running out anywhere in here comes out as std::bad_alloc.
 
 // Opens "input.txt" and makes sure it reads as a file. False when it is missing, cannot be
-// opened, or is something that cannot be read, such as a directory.
+// opened, or is something that cannot be read, such as a directory. Memory running out
+// while it is opened comes out as std::bad_alloc, never as a missing file.
 bool openTripFile(std::ifstream& inFile);
-
-// Skips a UTF-8 byte-order mark at the start of `in`, which editors such as Notepad put
-// before the first line; it is no part of the first destination. Takes nothing else.
-void skipByteOrderMark(std::istream& in);
 
 // The cost that a cost line gives: the number at its start as formatted input of a double
 // reads it in the classic locale. Blanks are skipped, then an optional sign, digits with at
@@ -28,5 +25,5 @@ double readCost(const std::string& line);
 // `list` in order. A record begins only when its destination line yields something; a
 // missing last cost line gives the cost 0, and a cost line without a number at its start
 // gives 0 as well. True when the input was read to its end, false when a read error ended
-// it; the legs read before the error are in `list` either way.
+// it; the legs whose two lines were read whole before the error are in `list` either way.
 bool readLegs(std::istream& in, Itinerary& list);

@@ -2,8 +2,10 @@
 
 #include "Itinerary.h"
 #include "TripFile.h"
+#include "TripText.h"
 
 #include <fstream>
+#include <istream>
 #include <new>
 #include <ostream>
 
@@ -17,8 +19,9 @@ TripOutcome readAndReport(std::ostream& out) {
         out << "Error: Cannot find or open input.txt" << std::endl;
         return TripOutcome::noFile;
     }
-    skipByteOrderMark(inFile);
-    const bool readToEnd = readLegs(inFile, list);
+    TripText text(*inFile.rdbuf());
+    std::istream in(&text);
+    const bool readToEnd = readLegs(in, list);
     inFile.close();
     list.print(out);
     if (!readToEnd) {

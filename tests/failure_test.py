@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
 """Runs a program where the system fails it for real (POSIX): a memory limit below what a
-300 MB line needs, standard output that cannot be written, input that cannot be read.
+300 MB line needs, standard output that cannot be written, standard input that cannot be
+read. (Input that fails partway is read_sweep.py's.)
 
-Usage: failure_test.py kestrane|morvidant PROGRAM [--twin TWIN --read-fault LIBRARY]
-                       [--no-memory-limit]
+Usage: failure_test.py kestrane|morvidant PROGRAM [--no-memory-limit]
 
-PROGRAM is the program as it ships. TWIN is its dynamically linked test twin, which
-LIBRARY, preloaded, makes read input.txt only partway (tests/faults/ReadFault.cpp).
+PROGRAM is the program as it ships.
 """
 import argparse
 import os
@@ -68,24 +67,6 @@ def kestrane_cases(args, run):
     yield ("a full disk under a line longer than the output's buffer",
            run(args.program, trip=b"x" * 10000 + b"\n1\n", stdout=open("/dev/full", "wb")),
            (1, b"", b"kestrane: cannot write the report: No space left on device\n"))
-    if args.read_fault:
-        preload = {"LD_PRELOAD": args.read_fault,
-                   "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"}
-        # Bytes read before the fault, and the legs reported before the error line.
-        for what, after, legs in [
-                ("partway through a line", 15, b"Destination: Paris, Cost: $250.5\n"
-                                               b"Destination: Rom, Cost: $0\n"
-                                               b"Total Cost: $250.5\n"),
-                ("at a line end", 21, b"Destination: Paris, Cost: $250.5\n"
-                                      b"Destination: Rome, Cost: $100\n"
-                                      b"Total Cost: $350.5\n")]:
-            yield (f"input.txt fails {what}: the legs before, then the error line and the pause",
-                   run(args.twin, trip=TRIP, environment=dict(preload, READ_FAULT_AFTER=str(after))),
-                   (1, legs + b"Error: Cannot read input.txt to its end\n"
-                       b"Press any key to continue . . . \n", b""))
-        yield ("input.txt fails at its first read: it cannot be opened",
-               run(args.twin, trip=TRIP, environment=dict(preload, READ_FAULT_AFTER="0")),
-               (0, b"Error: Cannot find or open input.txt\n", b""))
     if args.memory_limit:
         yield ("a 300 MB destination under a 100 MB address space",
                run(args.program, trip=b"x" * BIG + b"\n100\nRome\n100\n", preexec=limited),
@@ -128,8 +109,6 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("kind", choices=["kestrane", "morvidant"])
     parser.add_argument("program")
-    parser.add_argument("--twin")
-    parser.add_argument("--read-fault")
     parser.add_argument("--no-memory-limit", dest="memory_limit", action="store_false")
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)

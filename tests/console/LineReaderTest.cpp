@@ -75,15 +75,13 @@ TEST(ReadLine, TakesLfAndCrLfAsLineEndsAndKeepsEveryOtherByte) {
     }
 }
 
-TEST(ReadLine, ReadErrorIsReportedAfterTheLinesBeforeIt) {
+TEST(ReadLine, ALineThatAReadErrorCutsIsDropped) {
     FailingBuffer buffer("A\nRack");
     std::istream in(&buffer);
     std::string line;
     ASSERT_EQ(readLine(in, line), LineRead::line);
     EXPECT_EQ(line, "A");
-    ASSERT_EQ(readLine(in, line), LineRead::line) << "the part read before the error counts";
-    EXPECT_EQ(line, "Rack");
-    EXPECT_EQ(readLine(in, line), LineRead::error);
+    EXPECT_EQ(readLine(in, line), LineRead::error) << "the part read before the error is no line";
     EXPECT_EQ(line, "");
     EXPECT_EQ(readLine(in, line), LineRead::error) << "the error stays";
 }

@@ -1,10 +1,12 @@
-// Preloaded into a dynamically linked program (LD_PRELOAD), makes the files it reads fail
-// part of the way through, as a failing disk does: once READ_FAULT_AFTER bytes have been
-// read from descriptors other than the standard ones, every further read of them fails
-// with EIO. Standard input, output and error are left alone.
+// Preloaded into a dynamically linked program (LD_PRELOAD), makes its input fail part of the
+// way through, as a failing disk or terminal does: once READ_FAULT_AFTER bytes have been
+// read, every further read fails with EIO. It fails the files that the program opens, and
+// leaves standard input, output and error alone; with READ_FAULT_INPUT=standard it fails
+// standard input instead, and leaves the files alone.
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -14,7 +16,7 @@ namespace {
 using ReadFunction = ssize_t (*)(int, void*, std::size_t);
 
 std::size_t bytesLeft() {
-    static std::size_t left = [] {
+    static const std::size_t left = [] {
         const char* after = std::getenv("READ_FAULT_AFTER");
         return after != nullptr ? static_cast<std::size_t>(std::strtoul(after, nullptr, 10))
                                 : static_cast<std::size_t>(-1);
@@ -22,11 +24,21 @@ std::size_t bytesLeft() {
     return left;
 }
 
+bool failsStandardInput() {
+    static const bool standard = [] {
+        const char* input = std::getenv("READ_FAULT_INPUT");
+        return input != nullptr && std::strcmp(input, "standard") == 0;
+    }();
+    return standard;
+}
+
 } // namespace
 
 extern "C" ssize_t read(int descriptor, void* buffer, std::size_t count) {
     static const auto realRead = reinterpret_cast<ReadFunction>(dlsym(RTLD_NEXT, "read"));
-    if (descriptor <= STDERR_FILENO) {
+    const bool failing =
+        failsStandardInput() ? descriptor == STDIN_FILENO : descriptor > STDERR_FILENO;
+    if (!failing) {
         return realRead(descriptor, buffer, count);
     }
     static std::size_t delivered = 0;

@@ -28,22 +28,30 @@ std::string reportOf(std::istream& in, bool& readToEnd) {
     return out.str();
 }
 
-TEST(ReadLegs, ReadErrorEndsTheReadingAndIsReported) {
-    FailingBuffer buffer("Paris\n250.5\nRome\n10");
-    std::istream in(&buffer);
-    bool readToEnd = true;
-    EXPECT_EQ(reportOf(in, readToEnd), "Destination: Paris, Cost: $250.5\n"
-                                       "Destination: Rome, Cost: $10\n"
-                                       "Total Cost: $260.5\n");
-    EXPECT_FALSE(readToEnd);
-}
-
-TEST(ReadLegs, ReadErrorBeforeAnyByteGivesAnEmptyTripCutShort) {
-    FailingBuffer buffer("");
-    std::istream in(&buffer);
-    bool readToEnd = true;
-    EXPECT_EQ(reportOf(in, readToEnd), "Total Cost: $0\n");
-    EXPECT_FALSE(readToEnd);
+TEST(ReadLegs, AReadErrorKeepsOnlyTheLegsReadWhole) {
+    const struct {
+        const char* why;
+        std::string before; // what is read before the error
+        std::string report;
+    } cases[] = {
+        {"a cost line cut", "Paris\n250.5\nRome\n10",
+         "Destination: Paris, Cost: $250.5\nTotal Cost: $250.5\n"},
+        {"a destination read whole, its cost line never", "Paris\n250.5\nRome\n",
+         "Destination: Paris, Cost: $250.5\nTotal Cost: $250.5\n"},
+        {"a destination line cut", "Paris\n250.5\nRo",
+         "Destination: Paris, Cost: $250.5\nTotal Cost: $250.5\n"},
+        {"at a record's end", "Paris\n250.5\nRome\n100\n",
+         "Destination: Paris, Cost: $250.5\nDestination: Rome, Cost: $100\n"
+         "Total Cost: $350.5\n"},
+        {"before any byte", "", "Total Cost: $0\n"},
+    };
+    for (const auto& row : cases) {
+        FailingBuffer buffer(row.before);
+        std::istream in(&buffer);
+        bool readToEnd = true;
+        EXPECT_EQ(reportOf(in, readToEnd), row.report) << row.why;
+        EXPECT_FALSE(readToEnd) << row.why;
+    }
 }
 
 TEST(ReadLegs, TheEndOfTheFileIsNoError) {
@@ -53,29 +61,6 @@ TEST(ReadLegs, TheEndOfTheFileIsNoError) {
                                        "Destination: Rome, Cost: $0\n"
                                        "Total Cost: $250.5\n");
     EXPECT_TRUE(readToEnd);
-}
-
-TEST(SkipByteOrderMark, TakesTheWholeMarkAndNothingElse) {
-    const struct {
-        const char* why;
-        std::string content;
-        std::string left;
-    } cases[] = {
-        {"the mark before a line", "\xEF\xBB\xBFParis\n", "Paris\n"},
-        {"the mark alone", "\xEF\xBB\xBF", ""},
-        {"only the first mark", "\xEF\xBB\xBF\xEF\xBB\xBFx", "\xEF\xBB\xBFx"},
-        {"no mark", "Paris\n", "Paris\n"},
-        {"the start of a mark is text", "\xEF\xBBx", "\xEF\xBBx"},
-        {"its first byte alone is text", "\xEF", "\xEF"},
-        {"an empty file", "", ""},
-    };
-    for (const auto& row : cases) {
-        std::istringstream in(row.content);
-        skipByteOrderMark(in);
-        const std::string left((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        EXPECT_EQ(left, row.left) << row.why;
-    }
 }
 
 // What formatted input of a double gives for `line`: the rule that readCost must keep.

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Runs a program with its input failing after each byte offset in turn (POSIX).
+
+Usage: read_sweep.py kestrane|morvidant TWIN --read-fault LIBRARY
+
+TWIN is the program's dynamically linked test twin; LIBRARY, preloaded, makes every read
+after the first N bytes fail with EIO (tests/faults/ReadFault.cpp): input.txt for kestrane,
+standard input for morvidant. For every N from 0 to the input's length, only what was read
+whole before the error is data:
+- kestrane reports exactly the records whose two lines ended within the N bytes, as it
+  reports a file that holds only them, then "Error: Cannot read input.txt to its end" and
+  the pause, status 1. With N = 0 nothing can be read: the open error, status 0.
+- morvidant acts on exactly the answers whose lines ended within the N bytes, ends the
+  console's line at the next prompt and reports the error, status 1; unless D came first.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+from fault_sweep import morvidant_transcript
+
+CUT_SHORT = b"Error: Cannot read input.txt to its end\n"
+PROMPT = b"Press any key to continue . . . \n"
+READ_ERROR = b"morvidant: cannot read the answers: Input/output error\n"
+
+# Trips, as their lines: a CR LF, a cost with words after it, and a last destination
+# without its cost line or a line end. Each is swept in UTF-8 and in UTF-16 with a mark.
+TRIP_LINES = ["Paris\r", "250.5", "Rome", "100 euros", "Vienna", "89.99", "Oslo"]
+# A session, as its lines: D comes last, so a fault before it always cuts something.
+SESSION_LINES = ["A", "Workstation\r", "B", "Workstation", "Keyboard", "C", "D"]
+
+
+def encodings(lines):
+    """Each encoding of the trip: its name, its bytes, and where each line's end stops."""
+    text = "\n".join(lines)
+    for name, mark, codec, unit in [("utf-8", b"", "utf-8", 1),
+                                    ("utf-16-le", b"\xff\xfe", "utf-16-le", 2),
+                                    ("utf-16-be", b"\xfe\xff", "utf-16-be", 2)]:
+        data = mark + text.encode(codec)
+        ends, at = [], len(mark)
+        for line in lines[:-1]:
+            at += len((line + "\n").encode(codec))
+            ends.append(at)
+        yield name, data, ends
+
+
+def run(command, folder, environment, typed=b""):
+    result = subprocess.run(command, cwd=folder, input=typed, capture_output=True,
+                            env=dict(os.environ, **environment), timeout=60)
+    return result.returncode, result.stdout, result.stderr
+
+
+def preload(library, after, **more):
+    return dict({"LD_PRELOAD": library, "READ_FAULT_AFTER": str(after),
+                 "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") +
+                 ":verify_asan_link_order=0"}, **more)
+
+
+def sweep_kestrane(args):
+    failures = runs = 0
+    with tempfile.TemporaryDirectory(prefix="read-sweep-") as folder:
+        trip = os.path.join(folder, "input.txt")
+
+        def report_of(content):
+            with open(trip, "wb") as f:
+                f.write(content)
+            return run([args.twin], folder, {})[1]
+
+        for name, data, ends in encodings(TRIP_LINES):
+            for after in range(len(data) + 1):
+                # The records whose cost lines ended within `after` bytes, as a UTF-8 file.
+                whole = sum(1 for end in ends[1::2] if end <= after)
+                if after == 0:
+                    expected = (0, b"Error: Cannot find or open input.txt\n", b"")
+                else:
+                    kept = "".join(line + "\n" for line in TRIP_LINES[:2 * whole]).encode()
+                    report = report_of(kept)
+                    assert report.endswith(PROMPT), report
+                    expected = (1, report[:-len(PROMPT)] + CUT_SHORT + PROMPT, b"")
+                with open(trip, "wb") as f:
+                    f.write(data)
+                got = run([args.twin], folder, preload(args.read_fault, after))
+                runs += 1
+                if got != expected:
+                    failures += 1
+                    print(f"FAILED: {name}, failing after {after} bytes: got {got!r}, "
+                          f"expected {expected!r}")
+    return runs, failures
+
+
+def sweep_morvidant(args):
+    failures = runs = 0
+    typed = "".join(line + "\n" for line in SESSION_LINES).encode()
+    with tempfile.TemporaryDirectory(prefix="read-sweep-") as folder:
+        for after in range(len(typed) + 1):
+            whole = typed[:after].count(b"\n")
+            answers = [line.rstrip("\r") for line in SESSION_LINES[:whole]]
+            transcript, _ = morvidant_transcript(answers, lambda index, needs: False)
+            if whole == len(SESSION_LINES):
+                expected = (0, transcript, b"")
+            else:
+                expected = (1, transcript, READ_ERROR)
+            got = run([args.twin], folder,
+                      preload(args.read_fault, after, READ_FAULT_INPUT="standard"), typed)
+            runs += 1
+            if got != expected:
+                failures += 1
+                print(f"FAILED: failing after {after} bytes: got {got!r}, expected {expected!r}")
+    return runs, failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("kind", choices=["kestrane", "morvidant"])
+    parser.add_argument("twin")
+    parser.add_argument("--read-fault", required=True)
+    args = parser.parse_args()
+    args.twin = os.path.abspath(args.twin)
+    sweep = sweep_kestrane if args.kind == "kestrane" else sweep_morvidant
+    runs, failures = sweep(args)
+    print(f"{runs} runs with a read fault, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
