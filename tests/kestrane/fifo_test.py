@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Runs kestrane with input.txt a FIFO whose writer sends the trip in two pieces, waiting
+between them, so that the file's first read brings only the start of a byte-order mark. The
+report must be the one that the same bytes give as a plain file (POSIX).
+
+Usage: fifo_test.py KESTRANE
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+# Why, and the two pieces the writer sends.
+CASES = [
+    ("a UTF-8 mark split 1 + rest", b"\xef", b"\xbb\xbfX\n5\n"),
+    ("a UTF-8 mark split 2 + rest", b"\xef\xbb", b"\xbfX\n5\n"),
+    ("the first byte of a mark, then text", b"\xef", b"X\n5\n"),
+    ("two bytes of a mark, then text", b"\xef\xbb", b"X\n5\n"),
+    ("a UTF-16 mark split 1 + rest", b"\xff", b"\xfe" + "X\r\n5\r\n".encode("utf-16-le")),
+]
+
+
+def run(program, folder):
+    return subprocess.run([program], cwd=folder, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=30)
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    failed = 0
+    for why, first, rest in CASES:
+        with tempfile.TemporaryDirectory(prefix="kestrane-fifo-") as folder:
+            trip = os.path.join(folder, "input.txt")
+            with open(trip, "wb") as f:
+                f.write(first + rest)
+            expected = run(program, folder)
+            os.remove(trip)
+            os.mkfifo(trip)
+
+            def write():
+                with open(trip, "wb", buffering=0) as fifo:
+                    fifo.write(first)
+                    time.sleep(0.3)
+                    fifo.write(rest)
+
+            writer = threading.Thread(target=write)
+            writer.start()
+            got = run(program, folder)
+            writer.join()
+        same = (got.returncode, got.stdout, got.stderr) == \
+            (expected.returncode, expected.stdout, expected.stderr)
+        print(f"{'ok' if same else 'FAILED'}: {why}")
+        if not same:
+            failed += 1
+            print(f"  from the FIFO: {got.returncode} {got.stdout!r} {got.stderr!r}")
+            print(f"  from a file:   {expected.returncode} {expected.stdout!r}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
