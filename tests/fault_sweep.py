@@ -3,7 +3,9 @@
 
 Usage: fault_sweep.py --program TWIN --case NAME [--emulator wine --windows]
 
-The twin (tests/faults) fails the N-th allocation, once or from then on. A first run fails
+The twin (tests/faults) fails the N-th allocation, once or from then on: every allocation
+of the program where the C library lets the twin replace malloc (glibc), the C and C++
+libraries' own included, else every one through operator new. A first run fails
 none and counts them; then each N from 1 to that count runs in both modes. Every run must end
 by itself, with no block left unfreed and nothing else on standard error, and write what the
 programs promise when memory runs out:

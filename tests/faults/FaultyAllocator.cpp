@@ -5,6 +5,13 @@
 //   FAULT_ALLOCATION=N   fail the N-th allocation (counted from 1)
 //   FAULT_MODE=onward    ... and every one after it (default: that one only)
 //   FAULT_REPORT=1       at exit, write "faults: A allocations, L live blocks" on stderr
+//
+// Where FaultyMalloc.cpp replaces the C library's malloc too (FAULTS_IN_MALLOC), every
+// allocation of the program, the C and C++ libraries' own included, is counted there, from
+// the program's own start-up on; operator new then takes its blocks from malloc like any
+// other caller. Elsewhere only operator new counts, from the process's start.
+#include "Faults.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -38,20 +45,63 @@ void configure() {
     faults.report = std::getenv("FAULT_REPORT") != nullptr;
 }
 
-// A block of `size` bytes, or null for an allocation that is to fail.
-void* allocate(std::size_t size) noexcept {
+} // namespace
+
+bool allocationFails() noexcept {
     configure();
     const unsigned long number = ++faults.allocations;
-    if (faults.failAt != 0 &&
-        (number == faults.failAt || (faults.onward && number > faults.failAt))) {
+    return faults.failAt != 0 &&
+           (number == faults.failAt || (faults.onward && number > faults.failAt));
+}
+
+void startCounting() noexcept {
+    faults.allocations = 0;
+    faults.liveBlocks = 0;
+}
+
+void blockAllocated() noexcept {
+    ++faults.liveBlocks;
+}
+
+void blockReleased() noexcept {
+    --faults.liveBlocks;
+}
+
+namespace {
+
+#ifdef FAULTS_IN_MALLOC
+
+// malloc counts, fails and tracks the block.
+void* allocate(std::size_t size) noexcept {
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void release(void* block) noexcept {
+    std::free(block);
+}
+
+#else
+
+// A block of `size` bytes, or null for an allocation that is to fail.
+void* allocate(std::size_t size) noexcept {
+    if (allocationFails()) {
         return nullptr;
     }
     void* block = std::malloc(size == 0 ? 1 : size);
     if (block != nullptr) {
-        ++faults.liveBlocks;
+        blockAllocated();
     }
     return block;
 }
+
+void release(void* block) noexcept {
+    if (block != nullptr) {
+        blockReleased();
+        std::free(block);
+    }
+}
+
+#endif
 
 void* allocateOrThrow(std::size_t size) {
     void* block = allocate(size);
@@ -59,13 +109,6 @@ void* allocateOrThrow(std::size_t size) {
         throw std::bad_alloc();
     }
     return block;
-}
-
-void release(void* block) noexcept {
-    if (block != nullptr) {
-        --faults.liveBlocks;
-        std::free(block);
-    }
 }
 
 // Constructed before every other static object, so destroyed after them all: what it
