@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason) {
@@ -26,7 +27,11 @@ long readStandardInput(char* buffer, std::size_t size, const char*& reason) {
         if (got >= 0) {
             return static_cast<long>(got);
         }
-        if (errno != EINTR) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // Another program left the input non-blocking: wait for the answer all the same.
+            pollfd input = {STDIN_FILENO, POLLIN, 0};
+            poll(&input, 1, -1);
+        } else if (errno != EINTR) {
             reason = std::strerror(errno);
             return -1;
         }

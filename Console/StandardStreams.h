@@ -18,5 +18,6 @@ bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reaso
 void finishStandardOutput();
 
 // Reads at most `size` bytes, at least 16, into `buffer`: the number read, 0 at the end of
-// the input, or -1 when the input fails, with `reason` saying why.
+// the input, or -1 when the input fails, with `reason` saying why. Waits for input even when
+// another program has left standard input non-blocking.
 long readStandardInput(char* buffer, std::size_t size, const char*& reason);

@@ -2,14 +2,20 @@
 
 #include <iosfwd>
 
-// Holding the console, which differs between Windows and POSIX. Pause.cpp holds both sides.
+// Holding the console, which differs between Windows and POSIX: Pause-windows.cpp and
+// Pause-posix.cpp hold the two sides, and the build takes one.
 
 // Holds the console open after the report until a key is pressed.
 //
 // On Windows it runs the command interpreter's "pause", after dropping keys pressed before
 // it. Elsewhere it writes "Press any key to continue . . . " to `out`, waits for a single
-// key press (no Enter, no echo) when standard input is a terminal, and ends the line. The
-// terminal's settings are restored however the wait ends, a signal such as Ctrl-C
-// included. When standard input is not a terminal nobody can press a key, so it neither
-// waits nor reads.
+// key press (no Enter, no echo) when standard input is a terminal, and ends the line. When
+// standard input is not a terminal nobody can press a key, so it neither waits nor reads.
+//
+// At a POSIX terminal it behaves as a terminal program should: keys typed before the prompt
+// are dropped; a terminal left non-blocking by another program is waited on all the same;
+// Ctrl-Z puts the terminal's settings back and stops the program, and going on after it
+// (fg) sets the single-key mode again and goes on waiting; and every signal whose default is
+// to end the process puts the settings back first and then ends it, unless the signal was
+// ignored when the program started.
 void pauseConsole(std::ostream& out);
