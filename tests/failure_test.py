@@ -11,6 +11,7 @@ import argparse
 import os
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -82,6 +83,18 @@ def morvidant_cases(args, run):
     yield ("standard output is closed",
            run(args.program, stdin=never_written[0], close_stdout=True),
            (1, b"", b"morvidant: cannot write the dialogue: Bad file descriptor\n"))
+    # A file-size limit lets the last write, the prompt, go only partway: the rest must be
+    # tried again, and then fail, not be taken as written.
+    with tempfile.TemporaryFile() as limited_file:
+        def file_size_limit():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (len(PROMPT) - 3, len(PROMPT) - 3))
+
+        result = run(args.program, typed=b"D\n", stdout=limited_file, preexec=file_size_limit)
+        limited_file.seek(0)
+        yield ("a file-size limit cuts the last write short",
+               (result[0], limited_file.read(), result[2]),
+               (1, PROMPT[:-3], b"morvidant: cannot write the dialogue: File too large\n"))
     folder = tempfile.mkdtemp(prefix="failure-stdin-")
     directory = os.open(folder, os.O_RDONLY)
     yield ("standard input is a directory: a read error, not the end",

@@ -44,6 +44,8 @@ TEST(ConsoleText, ShowsEachLineAsUtf8WhenValidAndAsAnsiOtherwise) {
         {"a surrogate", {"\xed\xa0\x80\n"}, {"a:\xed\xa0\x80\n"}},
         {"beyond U+10FFFF", {"\xf4\x90\x80\x80\n"}, {"a:\xf4\x90\x80\x80\n"}},
         {"bytes that begin nothing", {"\xf5\xff\n"}, {"a:\xf5\xff\n"}},
+        {"F5 begins nothing, whatever follows", {"\xf5\x80\x80\x80\n"}, {"a:\xf5\x80\x80\x80\n"}},
+        {"FF begins nothing, whatever follows", {"\xff\x80\x80\x80\n"}, {"a:\xff\x80\x80\x80\n"}},
         {"the largest character", {"\xf4\x8f\xbf\xbf\n"}, {"u:\xf4\x8f\xbf\xbf\n"}},
         {"a character cut by its line end", {"\xc3\n"}, {"a:\xc3\n"}},
         {"a three-byte character cut by a letter",
