@@ -51,7 +51,7 @@ extern "C" void restoreAndEnd(int signalNumber) {
     raise(signalNumber);
 }
 
-extern "C" void setKeyAtATimeAgain(int) {
+extern "C" void setKeyAtATimeAgain(int /*signalNumber*/) {
     const int savedErrno = errno;
     tcsetattr(STDIN_FILENO, TCSANOW, &keyAtATime);
     errno = savedErrno;
@@ -65,8 +65,10 @@ extern "C" void restoreAndStop(int signalNumber) {
     sigemptyset(&stopping);
     sigaddset(&stopping, signalNumber);
     sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
-    // Stops here; carries on once continued, as with fg.
+    // Stops here; carries on once continued, as with fg. (cppcheck takes raise for a call
+    // that never returns, which it is only for signals that end the process.)
     raise(signalNumber);
+    // cppcheck-suppress unreachableCode
     setAction(signalNumber, restoreAndStop);
     tcsetattr(STDIN_FILENO, TCSANOW, &keyAtATime);
     errno = savedErrno;
