@@ -66,10 +66,27 @@ void ConsoleText::feed(std::string_view bytes) {
     pending = bytes;
 }
 
+std::size_t ConsoleText::nextAnsiBoundary(std::string_view bytes, std::size_t start) const {
+    const bool lead =
+        ansiLeadByte != nullptr && ansiLeadByte(static_cast<unsigned char>(bytes[start]));
+    return start + (lead ? 2 : 1);
+}
+
 bool ConsoleText::nextRun(TextRun& run) {
     if (heldCount > 0) {
         if (pending.empty()) {
             return false;
+        }
+        if (heldIsAnsi) {
+            // The lead byte of a two-byte ANSI character, with the byte that ends it.
+            joined[0] = held[0];
+            joined[1] = pending.front();
+            pending.remove_prefix(1);
+            heldCount = 0;
+            heldIsAnsi = false;
+            lineIsAnsi = joined[1] != '\n';
+            run = {std::string_view(joined, 2), TextEncoding::ansi};
+            return true;
         }
         // Join the held start with as much of its rest as this write brings.
         unsigned char low = 0;
@@ -129,9 +146,28 @@ bool ConsoleText::nextRun(TextRun& run) {
             return false;
         }
     }
+    // In a double-byte code page the write may end inside a character: hold its lead byte.
+    std::size_t whole = segment.size();
+    if (!endsLine && ansiLeadByte != nullptr) {
+        whole = 0;
+        for (std::size_t next = 0; (next = nextAnsiBoundary(segment, whole)) <= segment.size();) {
+            whole = next;
+            if (whole == segment.size()) {
+                break;
+            }
+        }
+    }
     pending.remove_prefix(segmentLength);
     lineIsAnsi = !endsLine;
-    run = {segment, TextEncoding::ansi};
+    if (whole < segment.size()) {
+        held[0] = segment[whole];
+        heldCount = 1;
+        heldIsAnsi = true;
+        if (whole == 0) {
+            return false;
+        }
+    }
+    run = {segment.substr(0, whole), TextEncoding::ansi};
     return true;
 }
 
@@ -142,5 +178,26 @@ bool ConsoleText::releaseHeld(TextRun& run) {
     std::copy(held, held + heldCount, joined);
     run = {std::string_view(joined, heldCount), TextEncoding::ansi};
     heldCount = 0;
+    heldIsAnsi = false;
     return true;
+}
+
+std::size_t ConsoleText::pieceLength(TextRun run, std::size_t limit) const {
+    const std::string_view bytes = run.bytes;
+    if (bytes.size() <= limit) {
+        return bytes.size();
+    }
+    if (run.encoding == TextEncoding::utf8) {
+        // A run of UTF-8 is valid: its characters begin at most 3 bytes back.
+        std::size_t piece = limit;
+        while (piece > 0 && isContinuation(static_cast<unsigned char>(bytes[piece]))) {
+            --piece;
+        }
+        return piece > 0 ? piece : limit;
+    }
+    std::size_t piece = 0;
+    for (std::size_t next = 0; (next = nextAnsiBoundary(bytes, piece)) <= limit;) {
+        piece = next;
+    }
+    return piece > 0 ? piece : limit;
 }

@@ -8,8 +8,9 @@
 // text in the ANSI code page, which is what older files and programs hold.
 //
 // Writes may cut a line, or a character, anywhere. A character cut at the end of a write is
-// held back until the rest of it comes; a line found invalid is shown as ANSI from that
-// point to its end. Needs no memory beyond the object.
+// held back until the rest of it comes, in UTF-8 and in a double-byte ANSI code page alike;
+// a line found invalid is shown as ANSI from that point to its end. Runs are converted in
+// pieces, which pieceLength cuts between characters too. Needs no memory beyond the object.
 
 // The text encoding that a run of bytes is shown in.
 enum class TextEncoding { utf8, ansi };
@@ -20,9 +21,13 @@ struct TextRun {
     TextEncoding encoding = TextEncoding::utf8;
 };
 
+// Whether `byte` begins a two-byte character in the ANSI code page (IsDBCSLeadByteEx on
+// Windows); null for a code page of single bytes, such as 1252.
+using LeadBytePredicate = bool (*)(unsigned char byte);
+
 class ConsoleText {
 public:
-    ConsoleText() = default;
+    explicit ConsoleText(LeadBytePredicate ansiLeadByte = nullptr) : ansiLeadByte(ansiLeadByte) {}
     ConsoleText(const ConsoleText&) = delete;
     ConsoleText& operator=(const ConsoleText&) = delete;
 
@@ -39,15 +44,26 @@ public:
     // run of its own (ANSI, since it never became a character).
     bool releaseHeld(TextRun& run);
 
+    // How much of the start of `run` to convert in one piece: at most `limit` bytes (at
+    // least 4), ending between two characters of its encoding. At least 1 while the run
+    // holds anything; all of it when it fits.
+    std::size_t pieceLength(TextRun run, std::size_t limit) const;
+
 private:
     // Where, from the start of `bytes`, the valid UTF-8 ends: at the first byte that does not
     // belong to a valid character, or before a character that `bytes` cuts off at its end.
     // `cut` tells which of the two it is.
     static std::size_t validPrefix(std::string_view bytes, bool& cut);
 
+    // Where the next two-byte ANSI character ends, from `start`, a character boundary:
+    // start + 1 or start + 2 (which may lie past the end of `bytes`).
+    std::size_t nextAnsiBoundary(std::string_view bytes, std::size_t start) const;
+
+    LeadBytePredicate ansiLeadByte;
     std::string_view pending;  // what is left of the write being fed
     bool lineIsAnsi = false;   // the current line was found invalid; it stays ANSI to its end
     char held[4] = {};         // the start of a character cut at the end of the last write
     std::size_t heldCount = 0; // at most 3
+    bool heldIsAnsi = false;   // what is held is the lead byte of a two-byte ANSI character
     char joined[4] = {};       // a held start joined with its rest, as a run of its own
 };

@@ -17,12 +17,12 @@ bool isConsole(HANDLE handle) {
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-// What the console still holds back of the output: kept between writes.
-ConsoleText shownText;
-
-bool isContinuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+bool isAnsiLeadByte(unsigned char byte) {
+    return IsDBCSLeadByteEx(CP_ACP, byte) != 0;
 }
+
+// What the console still holds back of the output: kept between writes.
+ConsoleText shownText(isAnsiLeadByte);
 
 // Shows one run on the console, converted to UTF-16 in pieces that end between characters.
 bool showRun(HANDLE console, TextRun run) {
@@ -31,11 +31,7 @@ bool showRun(HANDLE console, TextRun run) {
     wchar_t wide[pieceSize];
     std::string_view rest = run.bytes;
     while (!rest.empty()) {
-        std::size_t piece = std::min(rest.size(), pieceSize);
-        while (codePage == CP_UTF8 && piece < rest.size() && piece > 1 &&
-               isContinuation(rest[piece])) {
-            --piece;
-        }
+        const std::size_t piece = shownText.pieceLength({rest, run.encoding}, pieceSize);
         const int units = MultiByteToWideChar(codePage, 0, rest.data(), static_cast<int>(piece),
                                               wide, static_cast<int>(pieceSize));
         for (int done = 0; done < units;) {

@@ -7,6 +7,8 @@ takes Enter as CR; screen_text undoes the drawing so that what shows can be comp
 """
 import os
 import re
+import subprocess
+import tempfile
 import time
 
 import pexpect
@@ -15,11 +17,20 @@ CURSOR_FORWARD = re.compile(r"\x1b\[(\d*)C")
 OTHER_CODES = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]")
 
 
+def overwritten(line):
+    """What a row shows once each CR in `line` has sent the cursor back to its start, so that
+    what follows overwrites it: wine redraws a row so after each write."""
+    row = []
+    for part in line.split("\r"):
+        row[:len(part)] = part
+    return "".join(row)
+
+
 def screen_text(raw):
     """The text that `raw`, as wine draws it, shows; trailing blanks of each line dropped."""
     text = CURSOR_FORWARD.sub(lambda m: " " * int(m.group(1) or 1), raw)
-    text = OTHER_CODES.sub("", text).replace("\r", "")
-    return "\n".join(line.rstrip(" ") for line in text.split("\n"))
+    text = OTHER_CODES.sub("", text)
+    return "\n".join(overwritten(line).rstrip(" ") for line in text.split("\n"))
 
 
 def as_shown(text):
@@ -27,11 +38,27 @@ def as_shown(text):
     return "\n".join(line.expandtabs(8).rstrip(" ") for line in text.split("\n"))
 
 
+def japanese_locale():
+    """The environment for a Japanese Windows under wine (ANSI code page 932, Shift-JIS): the
+    Unix locale ja_JP.UTF-8, made with localedef into a folder of the build's when the
+    system has none."""
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    if any(name.lower().replace("-", "") == "ja_jp.utf8" for name in listed):
+        return {"LANG": "ja_JP.UTF-8"}
+    folder = os.path.join(os.environ.get("WINEPREFIX", tempfile.gettempdir()), "locales")
+    if not os.path.isdir(os.path.join(folder, "ja_JP.UTF-8")):
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8",
+                        os.path.join(folder, "ja_JP.UTF-8")], capture_output=True)
+    return {"LANG": "ja_JP.UTF-8", "LOCPATH": folder}
+
+
 class WineConsole:
-    def __init__(self, program, workdir):
-        environment = dict(os.environ, LANG="C.UTF-8")
+    def __init__(self, program, workdir, environment=None):
+        environment = dict(os.environ, **dict({"LANG": "C.UTF-8"}, **(environment or {})))
         self.child = pexpect.spawn("wine", [program], cwd=workdir, env=environment,
-                                   encoding="utf-8", codec_errors="replace", timeout=30)
+                                   encoding="utf-8", codec_errors="replace", timeout=30,
+                                   dimensions=(100, 200))
         self.raw = ""
         self.mark = 0  # how much of the shown text earlier waits have passed
 

@@ -81,6 +81,67 @@ TEST(ConsoleText, HoldsBackACharacterCutAtTheEndOfAWrite) {
     }
 }
 
+// Shift-JIS, the ANSI code page of Japanese Windows (932): these bytes lead two-byte
+// characters, whose second byte may itself lie in this range.
+bool shiftJisLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// "東京大阪" in Shift-JIS.
+const std::string tokyoOsaka = "\x93\x8c\x8b\x9e\x91\xe5\x8d\xe3";
+
+TEST(ConsoleText, HoldsBackATwoByteAnsiCharacterCutAtTheEndOfAWrite) {
+    const TextCase cases[] = {
+        {"cut after its lead byte",
+         {"X\x93", "\x8c\x8b\x9e\n"},
+         {"a:X", "a:\x93\x8c", "a:\x8b\x9e\n"}},
+        {"a write of the lead byte alone", {"\x93", "\x8c\n"}, {"a:\x93\x8c", "a:\n"}},
+        {"a second byte in the lead range ends its character",
+         {"\x93\x93\x93", "\x93\n"},
+         {"a:\x93\x93", "a:\x93\x93", "a:\n"}},
+        {"a line end after a lead byte ends the line", {"\x93", "\nok\n"}, {"a:\x93\n", "u:ok\n"}},
+    };
+    for (const TextCase& row : cases) {
+        ConsoleText text(shiftJisLeadByte);
+        EXPECT_EQ(shown(text, row.writes), row.runs) << row.why;
+    }
+    ConsoleText singleBytes;
+    EXPECT_EQ(shown(singleBytes, {"X\x93", "\x8c\n"}),
+              (std::vector<std::string>{"a:X\x93", "a:\x8c\n"}))
+        << "in a code page of single bytes nothing is held";
+}
+
+TEST(ConsoleText, CutsPiecesBetweenCharacters) {
+    const std::string x1022(1022, 'X');
+    const std::string x1023(1023, 'X');
+    const struct {
+        const char* why;
+        std::string bytes;
+        TextEncoding encoding;
+        LeadBytePredicate leadByte;
+        std::size_t piece;
+    } cases[] = {
+        {"a run that fits is one piece", "Z\xc3\xbcrich", TextEncoding::utf8, nullptr, 7},
+        {"UTF-8: before a character the limit would cut", x1023 + "\xc3\xbc", TextEncoding::utf8,
+         nullptr, 1023},
+        {"UTF-8: a four-byte character", x1022 + "\xf0\x9f\x98\x80", TextEncoding::utf8, nullptr,
+         1022},
+        {"UTF-8: a character that ends at the limit", x1022 + "\xc3\xbcX", TextEncoding::utf8,
+         nullptr, 1024},
+        {"single-byte ANSI: at the limit", x1023 + "\x93\x8c", TextEncoding::ansi, nullptr, 1024},
+        {"Shift-JIS: before a character the limit would cut", x1023 + tokyoOsaka,
+         TextEncoding::ansi, shiftJisLeadByte, 1023},
+        {"Shift-JIS: a character that ends at the limit", x1022 + tokyoOsaka, TextEncoding::ansi,
+         shiftJisLeadByte, 1024},
+        {"Shift-JIS: second bytes in the lead range are counted from the start",
+         "X" + std::string(1024, '\x93'), TextEncoding::ansi, shiftJisLeadByte, 1023},
+    };
+    for (const auto& row : cases) {
+        const ConsoleText text(row.leadByte);
+        EXPECT_EQ(text.pieceLength({row.bytes, row.encoding}, 1024), row.piece) << row.why;
+    }
+}
+
 TEST(ConsoleText, ReleasesWhatItHoldsWhenNoMoreComes) {
     ConsoleText text;
     EXPECT_EQ(shown(text, {"Z\xc3"}), std::vector<std::string>{"u:Z"});

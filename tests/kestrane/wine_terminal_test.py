@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Runs kestrane.exe under wine at a console, as a Windows user would: each trip's names must
-show as they were written, whether the file is UTF-8, UTF-8 with a byte-order mark or ANSI
-(cp1252); the pause then waits for a key, and one key ends it with status 0.
+show as they were written, whether the file is UTF-8, UTF-8 with a byte-order mark, ANSI
+(cp1252, and Shift-JIS on a Japanese Windows) or UTF-16 with a mark; long lines must show
+whole, with no character cut where the output is written or converted in pieces; the pause
+then waits for a key, and one key ends it with status 0.
 
 (Keys pressed before the report appeared are dropped before the pause, but wine's console
 takes keys from the terminal only once a program reads them, so that cannot be shown here.)
@@ -14,33 +16,58 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from wine_terminal import WineConsole, as_shown  # noqa: E402
+from wine_terminal import WineConsole, as_shown, japanese_locale  # noqa: E402
 
-REPORT = ("Destination: Zürich, Cost: $12.5\n"
-          "Destination: São Paulo, Cost: $100\n"
-          "Destination: Kraków, Cost: $7.25\n"
-          "Total Cost: $119.75\n")
-TRIP = "Zürich\r\n12.5\r\nSão Paulo\r\n100\r\nKraków\r\n7.25\r\n"
-# The pause's prompt as wine's command interpreter writes it (Windows: ". . . ").
-PAUSE = "Press any key to continue"
-
-FILES = {
-    "a UTF-8 file": TRIP.encode("utf-8"),
-    "a UTF-8 file with a byte-order mark": b"\xef\xbb\xbf" + TRIP.encode("utf-8"),
-    "an ANSI (cp1252) file": TRIP.encode("cp1252"),
-}
+NAMES = [("Zürich", "12.5"), ("São Paulo", "100"), ("Kraków", "7.25")]
+# A line of 4,096 bytes fills the output's buffer: it is written in two writes, the first
+# ending inside the "ü". The console converts in pieces of 1,024 bytes: the second line's
+# "ü" straddles the first piece's end.
+LONG_NAMES = [("X" * (4096 - len("Destination: ") - 1) + "ürich", "1"),
+              ("X" * (1023 - len("Destination: ")) + "ürich", "2")]
+# On code page 932, the Shift-JIS characters straddle the first 1,024-byte piece's end.
+JAPANESE_NAMES = [("X" * 1010 + "東京大阪東京大阪東京大阪", "5")]
 
 
-def check(program, workdir, content):
+def trip(names):
+    return "".join(f"{name}\r\n{cost}\r\n" for name, cost in names)
+
+
+def report(names):
+    lines = [f"Destination: {name}, Cost: ${cost}\n" for name, cost in names]
+    total = sum(float(cost) for _, cost in names)
+    return "".join(lines) + f"Total Cost: ${total:g}\n"
+
+
+# What, the file's bytes, the report it must show, and the locale it runs in.
+CASES = [
+    ("a UTF-8 file", trip(NAMES).encode("utf-8"), report(NAMES), None),
+    ("a UTF-8 file with a byte-order mark", b"\xef\xbb\xbf" + trip(NAMES).encode("utf-8"),
+     report(NAMES), None),
+    ("an ANSI (cp1252) file", trip(NAMES).encode("cp1252"), report(NAMES), None),
+    ("a UTF-16 LE file, as PowerShell 5 and Notepad write it",
+     b"\xff\xfe" + trip(NAMES).encode("utf-16-le"), report(NAMES), None),
+    ("a UTF-16 BE file", b"\xfe\xff" + trip(NAMES).encode("utf-16-be"), report(NAMES), None),
+    ("long UTF-8 lines cut in writes and pieces", trip(LONG_NAMES).encode("utf-8"),
+     report(LONG_NAMES), None),
+    ("a long Shift-JIS line on code page 932", trip(JAPANESE_NAMES).encode("shift_jis"),
+     report(JAPANESE_NAMES), "japanese"),
+]
+
+
+def check(program, workdir, content, expected, locale):
     with open(os.path.join(workdir, "input.txt"), "wb") as f:
         f.write(content)
-    console = WineConsole(program, workdir)
-    if not console.wait_for(PAUSE):
-        return f"no pause's prompt; the screen: {console.shown()!r}"
+    console = WineConsole(program, workdir, japanese_locale() if locale else None)
+    # The pause's prompt is in the locale's language: wait for the total instead.
+    last_line = expected.splitlines()[-1]
+    if not console.wait_for(last_line):
+        return f"no total; the screen: {console.shown()!r}"
     shown = console.shown()
-    report = shown[:shown.index(PAUSE)]
-    if report != as_shown(REPORT):
-        return f"the report shows as {report!r}"
+    shown = shown[:shown.rindex(last_line) + len(last_line)] + "\n"
+    # The console wraps long lines at its width, and a blank where it wraps reads as
+    # trailing: compare the text without its line breaks and blanks.
+    if "".join(shown.split()) != "".join(as_shown(expected).split()):
+        return f"the report shows as {shown!r}"
     if not console.settle(1.0):
         return "the pause did not wait for a key"
     console.type("y")
@@ -55,8 +82,8 @@ def main():
     workdir = tempfile.mkdtemp(prefix="kestrane-wine-tty-")
     failed = 0
     try:
-        for what, content in FILES.items():
-            complaint = check(program, workdir, content)
+        for what, content, expected, locale in CASES:
+            complaint = check(program, workdir, content, expected, locale)
             print(f"{'FAILED' if complaint else 'ok'}: {what}" + (f": {complaint}" if complaint else ""))
             failed += complaint is not None
     finally:
