@@ -3,7 +3,7 @@
 300 MB line needs, standard output that cannot be written, standard input that cannot be
 read. (Input that fails partway is read_sweep.py's.)
 
-Usage: failure_test.py kestrane|morvidant PROGRAM [--no-memory-limit]
+Usage: failure_test.py kestrane|morvidant PROGRAM [--no-memory-limit] [--no-file-size-limit]
 
 PROGRAM is the program as it ships.
 """
@@ -74,6 +74,19 @@ def kestrane_cases(args, run):
                (1, b"Error: Not enough memory for the trip in input.txt\n", b""))
 
 
+def file_size_limit_cases(args, run):
+    with tempfile.TemporaryFile() as limited_file:
+        def file_size_limit():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (len(PROMPT) - 3, len(PROMPT) - 3))
+
+        result = run(args.program, typed=b"D\n", stdout=limited_file, preexec=file_size_limit)
+        limited_file.seek(0)
+        yield ("a file-size limit cuts the last write short",
+               (result[0], limited_file.read(), result[2]),
+               (1, PROMPT[:-3], b"morvidant: cannot write the dialogue: File too large\n"))
+
+
 def morvidant_cases(args, run):
     dev_full = open("/dev/full", "wb")
     never_written = os.pipe()  # its write end stays open: a read would wait for ever
@@ -85,16 +98,8 @@ def morvidant_cases(args, run):
            (1, b"", b"morvidant: cannot write the dialogue: Bad file descriptor\n"))
     # A file-size limit lets the last write, the prompt, go only partway: the rest must be
     # tried again, and then fail, not be taken as written.
-    with tempfile.TemporaryFile() as limited_file:
-        def file_size_limit():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (len(PROMPT) - 3, len(PROMPT) - 3))
-
-        result = run(args.program, typed=b"D\n", stdout=limited_file, preexec=file_size_limit)
-        limited_file.seek(0)
-        yield ("a file-size limit cuts the last write short",
-               (result[0], limited_file.read(), result[2]),
-               (1, PROMPT[:-3], b"morvidant: cannot write the dialogue: File too large\n"))
+    if args.file_size_limit:
+        yield from file_size_limit_cases(args, run)
     folder = tempfile.mkdtemp(prefix="failure-stdin-")
     directory = os.open(folder, os.O_RDONLY)
     yield ("standard input is a directory: a read error, not the end",
@@ -123,6 +128,7 @@ def main():
     parser.add_argument("kind", choices=["kestrane", "morvidant"])
     parser.add_argument("program")
     parser.add_argument("--no-memory-limit", dest="memory_limit", action="store_false")
+    parser.add_argument("--no-file-size-limit", dest="file_size_limit", action="store_false")
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
     run = Run(args)

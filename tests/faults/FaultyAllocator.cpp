@@ -112,13 +112,15 @@ void* allocateOrThrow(std::size_t size) {
 }
 
 // Constructed before every other static object, so destroyed after them all: what it
-// counts as live then was never freed.
+// counts as live then was never freed. What comes after it, such as the writing of
+// coverage data, is the toolchain's, not the program's: its allocations no longer fail.
 struct Report {
     Report() = default;
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
     ~Report() {
         configure();
+        faults.failAt = 0;
         if (faults.report) {
             std::fprintf(stderr, "faults: %lu allocations, %ld live blocks\n", faults.allocations,
                          faults.liveBlocks);
