@@ -150,11 +150,12 @@ bool ConsoleText::nextRun(TextRun& run) {
     std::size_t whole = segment.size();
     if (!endsLine && ansiLeadByte != nullptr) {
         whole = 0;
-        for (std::size_t next = 0; (next = nextAnsiBoundary(segment, whole)) <= segment.size();) {
-            whole = next;
-            if (whole == segment.size()) {
+        while (whole < segment.size()) {
+            const std::size_t next = nextAnsiBoundary(segment, whole);
+            if (next > segment.size()) {
                 break;
             }
+            whole = next;
         }
     }
     pending.remove_prefix(segmentLength);

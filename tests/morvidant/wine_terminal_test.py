@@ -2,12 +2,19 @@
 """Runs morvidant.exe under wine at a console, as a Windows user would: each answer is typed
 only once its prompt shows, so a prompt not shown before the program waits fails the test;
 names typed with accents must be found and listed as typed; the whole screen is compared at
-the end.
+the end. Then a name with a character beyond the BMP where the console's reads cut it in two
+UTF-16 halves must be listed whole; with the output in a file, since wine's screen cannot
+draw such characters.
 
 Usage: wine_terminal_test.py PATH-TO-MORVIDANT.EXE
 """
 import os
 import sys
+import tempfile
+import termios
+import time
+
+import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from wine_terminal import WineConsole, as_shown  # noqa: E402
@@ -30,8 +37,41 @@ DIALOGUE = [
 ]
 
 
+def surrogate_pair_split_between_reads(program):
+    """A complaint, or None. The console is read 1,023 UTF-16 units at a time: the emoji's
+    two halves are units 1,023 and 1,024 of the line."""
+    name = "x" * 1022 + "\U0001F600" + " end"
+    with tempfile.TemporaryDirectory(prefix="morvidant-wine-") as folder:
+        child = pexpect.spawn("sh", ["-c", f"exec wine '{program}' > out.txt"], cwd=folder,
+                              env=dict(os.environ, LANG="C.UTF-8"), encoding="utf-8",
+                              codec_errors="replace", timeout=60, dimensions=(100, 200))
+        # Nothing shows before the typing: wait until wine's console has taken the terminal
+        # (no canonical mode), lest the terminal's own line editing see the keys.
+        deadline = time.monotonic() + 60
+        while termios.tcgetattr(child.child_fd)[3] & termios.ICANON:
+            if time.monotonic() > deadline:
+                return "wine's console never took the terminal"
+            time.sleep(0.1)
+        child.send("".join(line + "\r" for line in ["A", name, "C", "D"]))
+        child.expect(pexpect.EOF)
+        child.close()
+        with open(os.path.join(folder, "out.txt"), "rb") as f:
+            written = f.read().replace(b"\r\n", b"\n")
+    if child.exitstatus != 0:
+        return f"exit status {child.exitstatus}"
+    listing = b"ORDER CONTENT: \n" + name.encode() + b"\n\tThere are no components.\n"
+    if listing not in written:
+        at = written.find(b"ORDER CONTENT")
+        return f"the listing reads {written[at:at + 1100][-60:]!r}"
+    return None
+
+
 def main():
-    console = WineConsole(os.path.abspath(sys.argv[1]), os.getcwd())
+    program = os.path.abspath(sys.argv[1])
+    complaint = surrogate_pair_split_between_reads(program)
+    print(f"{'FAILED' if complaint else 'ok'}: a character split between two reads of the console"
+          + (f": {complaint}" if complaint else ""))
+    console = WineConsole(program, os.getcwd())
     transcript = ""
     for shown, typed in DIALOGUE:
         if not console.wait_for(shown):
@@ -49,7 +89,7 @@ def main():
         failed = True
     if not failed:
         print("ok: a whole session at a console, accented names listed as typed")
-    sys.exit(1 if failed else 0)
+    sys.exit(1 if failed or complaint else 0)
 
 
 if __name__ == "__main__":
