@@ -37,6 +37,9 @@ TRIPS = {
     "long-trip": (b"Paris, Gare de Lyon, by the night train\r\n250.5\r\n"
                   b"Vienna Hauptbahnhof and on to the hills\r\n1e400 is far too much\r\n"
                   b"Rome, the Termini station at last"),
+    # The same as UTF-16 with a mark, as PowerShell writes it: converted as it is read.
+    "utf16-trip": b"\xff\xfe" + ("Z\u00fcrich, Hauptbahnhof and the lake shore\r\n12.5\r\n"
+                                 "Krak\u00f3w\r\n7.25").encode("utf-16-le"),
 }
 
 # Sessions: the lines typed, each without its line end.

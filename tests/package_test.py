@@ -2,8 +2,12 @@
 """Checks the packages that CPack made.
 
   package_test.py deb PACKAGE.deb   fields, file list, and the unpacked programs at work
-  package_test.py zip PACKAGE.zip   file list, CR LF text files, no DLL needed beyond
-                                    Windows' own, and each .exe's version resource and manifest
+  package_test.py zip PACKAGE.zip [--native BUILD]
+                                    file list, CR LF text files, no DLL needed beyond
+                                    Windows' own, each .exe's version resource and manifest;
+                                    with BUILD, a native build of the same sources with its
+                                    test twins, README.txt's messages and exit statuses held
+                                    to what the programs do
 
 The .zip's checks read the version resources with pefile (Debian: python3-pefile).
 """
@@ -109,7 +113,106 @@ def check_resources(program, path):
         b"supportedOS" in manifest and b"activeCodePage" not in manifest)
 
 
-def check_zip(package):
+def readme_claims(text):
+    """README.txt's exit statuses: {program: [(status, [quoted messages])]}, from the lines
+    under "Exit status" that start with a status."""
+    claims, program = {}, None
+    section = text.split("Exit status", 1)[1]
+    for line in section.splitlines():
+        heading = re.fullmatch(r"\s+(\w+)\.exe", line)
+        entry = re.match(r"\s+([01])\s+(.*)", line)
+        if heading:
+            program = heading.group(1)
+            claims[program] = []
+        elif entry and program:
+            claims[program].append((int(entry.group(1)), re.findall(r'"([^"]+)"', line)))
+        elif program and claims[program] and line.strip():
+            claims[program][-1][1].extend(re.findall(r'"([^"]+)"', line))
+    return claims
+
+
+def provoked(native):
+    """What the native programs write, and their status, in each case that README.txt must
+    tell of: {program: [(status, everything written)]}, the program at its work first."""
+    def run(program, typed=b"", trip=None, environment=None, stdout=subprocess.PIPE,
+            stdin=None):
+        with tempfile.TemporaryDirectory() as folder:
+            if trip is not None:
+                with open(os.path.join(folder, "input.txt"), "wb") as f:
+                    f.write(trip)
+            result = subprocess.run([os.path.join(os.path.abspath(native), program)], cwd=folder,
+                                    input=None if stdin else typed, stdin=stdin, stdout=stdout,
+                                    stderr=subprocess.PIPE,
+                                    env=dict(os.environ, **(environment or {})))
+            return result.returncode, ((result.stdout or b"") + result.stderr).decode("latin-1")
+
+    trip = b"Paris\n250.5\nRome\n100\n"
+    read_fault = {"LD_PRELOAD": os.path.join(os.path.abspath(native),
+                                             "tests/faults/libread_fault.so"),
+                  "READ_FAULT_AFTER": "8"}
+    no_memory = {"FAULT_ALLOCATION": "1"}
+    with open("/dev/full", "wb") as full, tempfile.TemporaryDirectory() as folder:
+        directory = os.open(folder, os.O_RDONLY)
+        cases = {
+            "kestrane": [
+                run("Kestrane/kestrane", trip=trip),
+                run("Kestrane/kestrane"),
+                run("tests/faults/kestrane_with_faults", trip=trip, environment=read_fault),
+                run("tests/faults/kestrane_with_faults", trip=trip, environment=no_memory),
+                run("Kestrane/kestrane", trip=trip, stdout=full),
+            ],
+            "morvidant": [
+                run("Morvidant/morvidant", typed=b"A\nRack\nD\n"),
+                run("tests/faults/morvidant_with_faults", environment=no_memory,
+                    typed=b"A\n" + b"x" * 100 + b"\nD\n"),
+                run("Morvidant/morvidant", typed=b"D\n", stdout=full),
+                run("Morvidant/morvidant", stdin=directory),
+            ],
+        }
+        os.close(directory)
+    return cases
+
+
+# The Windows versions that a manifest's supportedOS ids declare.
+SUPPORTED_OS = {
+    "35138b9a-5d96-4fbd-8e2d-a2440225f93a": ["7"],
+    "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38": ["8"],
+    "1f676c76-80e1-4239-95bb-83d0f6d0da78": ["8.1"],
+    "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a": ["10", "11"],
+}
+
+
+def check_readme(text, native):
+    with open(os.path.join(ROOT, "cmake", "program.manifest.in"), encoding="utf-8") as f:
+        declared = {version for guid in re.findall(r'supportedOS Id="\{([^}]+)\}"', f.read())
+                    for version in SUPPORTED_OS[guid.lower()]}
+    told = re.search(r"Version (\S+), for Windows (.+?) \(64-bit\)", text.replace("\n", " "))
+    yield "README.txt gives the project's version", told and told.group(1) == project_version()
+    yield (f"README.txt names the Windows versions of the manifest {sorted(declared)}",
+           told and set(re.findall(r"[\d.]+", told.group(2))) == declared)
+    claims = readme_claims(text)
+    cases = provoked(native)
+    yield f"README.txt tells the exit statuses of {sorted(claims)}", set(claims) == set(cases)
+    for program, runs in cases.items():
+        told = claims.get(program, [])
+        for status, messages in told:
+            for message in messages:
+                yield (f"README.txt: {program} ends with {status} after {message!r}",
+                       any(code == status and message in written for code, written in runs))
+        normal, *failing = runs
+        yield (f"README.txt tells of {program}'s status {normal[0]} for its work",
+               any(code == normal[0] for code, _ in told))
+        for status, written in failing:
+            yield (f"README.txt tells of {program}'s status {status} with {written[-60:]!r}",
+                   any(code == status and any(m in written for m in messages)
+                       for code, messages in told))
+    for message in re.findall(r'"([^"]+)"', text.split("Exit status", 1)[0]):
+        if message.startswith("Error:"):
+            yield (f"README.txt's message {message!r} is the programs'",
+                   any(message in written for runs in cases.values() for _, written in runs))
+
+
+def check_zip(package, native=None):
     with zipfile.ZipFile(package) as archive:
         names = archive.namelist()
         top = {name.split("/", 1)[0] for name in names}
@@ -125,6 +228,9 @@ def check_zip(package):
                     text = f.read()
                 lone_lf = text.replace(b"\r\n", b"").count(b"\n")
                 yield f"{name} has CR LF line ends", lone_lf == 0 and b"\r\n" in text
+            if native:
+                with open(os.path.join(unpacked, "README.txt"), encoding="utf-8") as f:
+                    yield from check_readme(f.read().replace("\r\n", "\n"), native)
             for program in ("kestrane.exe", "morvidant.exe"):
                 path = os.path.join(unpacked, program)
                 headers = output("x86_64-w64-mingw32-objdump", "-p", path).decode()
@@ -137,8 +243,10 @@ def check_zip(package):
 
 def main():
     kind, package = sys.argv[1], sys.argv[2]
+    native = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == "--native" else None
+    checks = check_deb(package) if kind == "deb" else check_zip(package, native)
     failed = 0
-    for what, holds in {"deb": check_deb, "zip": check_zip}[kind](package):
+    for what, holds in checks:
         print(("ok: " if holds else "FAILED: ") + what)
         failed += not holds
     sys.exit(1 if failed else 0)
