@@ -14,13 +14,6 @@ class Itinerary;
 // while it is opened comes out as std::bad_alloc, never as a missing file.
 bool openTripFile(std::ifstream& inFile);
 
-// The cost that a cost line gives: the number at its start as formatted input of a double
-// reads it in the classic locale. Blanks are skipped, then an optional sign, digits with at
-// most one decimal point and an optional exponent are read; the rest of the line is
-// ignored. 0 when no number stands there; a number too large for a double gives the
-// largest double of its sign. Needs no memory.
-double readCost(const std::string& line);
-
 // Reads leg records from `in` up to its end or its first read error and appends them to
 // `list` in order. A record begins only when its destination line yields something; a
 // missing last cost line gives the cost 0, and a cost line without a number at its start

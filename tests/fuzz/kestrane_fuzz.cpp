@@ -1,7 +1,8 @@
 // Arbitrary bytes as the content of the trip file, through reading and the whole report.
 // Beyond surviving them, the report must hold one "Destination: " line per record that the
 // file's lines make, in order, and end with the total; and every line, read as a cost, must
-// give exactly what the stream's own reading of a double gives.
+// give exactly what the stream's own reading of a double gives, by either of its readings.
+#include "CostReader.h"
 #include "Itinerary.h"
 #include "TripFile.h"
 
@@ -34,13 +35,22 @@ void require(bool condition) {
     }
 }
 
+bool sameDouble(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Both readings of a cost agree, and, where the streams are libstdc++'s (the rule; other
+// libraries' streams read hexadecimal numbers, infinities and NaN too), with the stream.
 void requireCostReadsAsTheStreamDoes(const std::string& line) {
+    const double actual = readCost(line);
+    require(sameDouble(actual, readCostByStrtod(line)));
+#if defined(__GLIBCXX__)
     std::istringstream parser(line);
     parser.imbue(std::locale::classic());
     double expected = 0.0;
     parser >> expected;
-    const double actual = readCost(line);
-    require(std::memcmp(&actual, &expected, sizeof actual) == 0);
+    require(sameDouble(actual, expected));
+#endif
 }
 
 } // namespace

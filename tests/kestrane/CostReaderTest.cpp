@@ -1,0 +1,132 @@
+#include "CostReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr double largest = std::numeric_limits<double>::max();
+
+// A cost line, and the cost that formatted input of a double (libstdc++'s, the rule) reads.
+struct CostCase {
+    std::string line;
+    double cost;
+};
+
+const CostCase costCases[] = {
+    {"250.5", 250.5},
+    {"  12.5", 12.5},
+    {"\t7", 7},
+    {"\v\f\r42", 42},
+    {"25 dollars", 25},
+    {"$25", 0},
+    {"1,500", 1}, // a comma ends the number
+    {"1e3", 1e3},
+    {"1E3", 1e3},
+    {"-5", -5},
+    {"+3", 3},
+    {".5", .5},
+    {"-.5", -.5},
+    {"+.5", .5},
+    {"5.", 5},
+    {"0", 0},
+    {"-0", -0.0},
+    {"007", 7},
+    {"00.5", .5},
+    // Nothing, or what cannot be read whole, reads as 0.
+    {"", 0},
+    {" ", 0},
+    {"abc", 0},
+    {"-", 0},
+    {"+", 0},
+    {".", 0},
+    {"-.", 0},
+    {"e5", 0},
+    {"1e", 0},
+    {"1e+", 0},
+    {"1e-", 0},
+    {"--5", 0},
+    {"+-5", 0},
+    // What follows the number is ignored.
+    {"1.e5", 1e5},
+    {"1.5.5", 1.5},
+    {"1e5e5", 1e5},
+    {"1e5.5", 1e5},
+    {"1\xff", 1},
+    {"\xe9\x31", 0},
+    // Hexadecimal numbers, infinities and NaN are no numbers: the 0 before the x is one.
+    {"0x10", 0},
+    {"0x1p3", 0},
+    {"inf", 0},
+    {"-infinity", 0},
+    {"nan", 0},
+    {"NAN(1)", 0},
+    // Beyond a double's range: the largest double, or what strtod makes of an underflow.
+    {"1e400", largest},
+    {"-1e400", -largest},
+    {"  +1e400 and more", largest},
+    {"1.7976931348623159e308", largest},
+    {"1e99999999999999999999", largest},
+    {"1e-400", 0},
+    {"-1e-400", -0.0},
+    {"-0.5e-99999999999999999999", -0.0},
+    {"0.000000000000000000000000000000001e-300", 0},
+    // Correctly rounded.
+    {"1.7976931348623157e308", 1.7976931348623157e308},
+    {"2.2250738585072011e-308", 2.2250738585072011e-308},
+    {"4.9406564584124654e-324", 4.9406564584124654e-324},
+    {"0.1", 0.1},
+    {"0.3", 0.3},
+    {"123456789012345678901234567890", 123456789012345678901234567890.0},
+    {"9007199254740993", 9007199254740992.0}, // halfway: to even
+    // Long digit strings, which the strtod reading brings to a few hundred digits first.
+    {"9007199254740993." + std::string(1000, '0') + "1", 9007199254740994.0},
+    {"9007199254740993." + std::string(1000, '0'), 9007199254740992.0},
+    {std::string(1000, '0') + "1.5", 1.5},
+    {"0." + std::string(1000, '0') + "15e1002", 15},
+    {"1" + std::string(1000, '0') + "e-1000", 1},
+    {"1" + std::string(1000, '0'), largest},
+    {"0." + std::string(1000, '0') + "1", 0},
+    {"1." + std::string(2000, '9'), 2},
+};
+
+bool sameDouble(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(ReadCost, ReadsEachLineAsTheRuleDoes) {
+    for (const CostCase& row : costCases) {
+        const double cost = readCost(row.line);
+        EXPECT_TRUE(sameDouble(cost, row.cost))
+            << "line \"" << row.line.substr(0, 40) << "\": " << cost << ", not " << row.cost;
+    }
+}
+
+TEST(ReadCost, TheStrtodReadingGivesTheSame) {
+    for (const CostCase& row : costCases) {
+        const double cost = readCostByStrtod(row.line);
+        EXPECT_TRUE(sameDouble(cost, row.cost))
+            << "line \"" << row.line.substr(0, 40) << "\": " << cost << ", not " << row.cost;
+    }
+}
+
+#if defined(__GLIBCXX__)
+// libstdc++'s own formatted input is the rule; other libraries' streams read hexadecimal
+// numbers, infinities and NaN too.
+TEST(ReadCost, GivesWhatLibstdcxxStreamsGive) {
+    for (const CostCase& row : costCases) {
+        std::istringstream parser(row.line);
+        parser.imbue(std::locale::classic());
+        double expected = 0.0;
+        parser >> expected;
+        EXPECT_TRUE(sameDouble(row.cost, expected)) << "line \"" << row.line.substr(0, 40) << "\"";
+    }
+}
+#endif
+
+} // namespace
