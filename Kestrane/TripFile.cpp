@@ -4,28 +4,8 @@
 #include "Itinerary.h"
 #include "LineReader.h"
 
-#include <cerrno>
 #include <istream>
-#include <new>
 #include <utility>
-
-bool openTripFile(std::ifstream& inFile) {
-    // Binary mode, so that the file reads byte for byte the same on every platform; readLine
-    // takes CR LF apart itself.
-    errno = 0;
-    inFile.open("input.txt", std::ios::in | std::ios::binary);
-    if (!inFile.is_open()) {
-        // The C library says when it is memory, not the file, that is missing.
-        if (errno == ENOMEM) {
-            throw std::bad_alloc();
-        }
-        return false;
-    }
-    // Opening a directory succeeds on POSIX; its first read is what fails. (That read needs
-    // no memory: the buffer came with opening, which lets memory running out through.)
-    inFile.peek();
-    return !inFile.bad();
-}
 
 bool readLegs(std::istream& in, Itinerary& list) {
     std::string line;

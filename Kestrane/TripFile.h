@@ -1,18 +1,11 @@
 #pragma once
 
-#include <fstream>
 #include <iosfwd>
-#include <string>
 
 class Itinerary;
 
-// The trip file: "input.txt" in the current directory, a destination line and then a cost
-// line for each leg. Memory running out anywhere in here comes out as std::bad_alloc.
-
-// Opens "input.txt" and makes sure it reads as a file. False when it is missing, cannot be
-// opened, or is something that cannot be read, such as a directory. Memory running out
-// while it is opened comes out as std::bad_alloc, never as a missing file.
-bool openTripFile(std::ifstream& inFile);
+// The trip's records: a destination line and then a cost line for each leg. Memory running
+// out anywhere in here comes out as std::bad_alloc.
 
 // Reads leg records from `in` up to its end or its first read error and appends them to
 // `list` in order. A record begins only when its destination line yields something; a

@@ -2,9 +2,9 @@
 
 #include "Itinerary.h"
 #include "TripFile.h"
+#include "TripFileBuffer.h"
 #include "TripText.h"
 
-#include <fstream>
 #include <istream>
 #include <new>
 #include <ostream>
@@ -14,15 +14,14 @@ namespace {
 // Reads and reports the trip, leaving memory running out to the caller.
 TripOutcome readAndReport(std::ostream& out) {
     Itinerary list;
-    std::ifstream inFile;
-    if (!openTripFile(inFile)) {
+    TripFileBuffer file;
+    if (!file.open()) {
         out << "Error: Cannot find or open input.txt" << std::endl;
         return TripOutcome::noFile;
     }
-    TripText text(*inFile.rdbuf());
+    TripText text(file);
     std::istream in(&text);
     const bool readToEnd = readLegs(in, list);
-    inFile.close();
     list.print(out);
     if (!readToEnd) {
         out << "Error: Cannot read input.txt to its end" << std::endl;

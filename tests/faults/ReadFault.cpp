@@ -1,10 +1,12 @@
 // Preloaded into a dynamically linked program (LD_PRELOAD), makes its input fail part of the
 // way through, as a failing disk or terminal does: once READ_FAULT_AFTER bytes have been
-// read, every further read fails with EIO. It fails the files that the program opens, and
+// read, every further read fails with EIO. It fails the files that the program opens, read
+// with read() or the C library's fread() (whose error indicator ferror() then shows), and
 // leaves standard input, output and error alone; with READ_FAULT_INPUT=standard it fails
 // standard input instead, and leaves the files alone.
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -32,16 +34,46 @@ bool failsStandardInput() {
     return standard;
 }
 
+using FreadFunction = std::size_t (*)(void*, std::size_t, std::size_t, std::FILE*);
+using FerrorFunction = int (*)(std::FILE*);
+
+bool fails(int descriptor) {
+    return failsStandardInput() ? descriptor == STDIN_FILENO : descriptor > STDERR_FILENO;
+}
+
+// What the failing inputs have delivered, all together.
+std::size_t delivered = 0;
+// The stream whose read failed last, for ferror to tell.
+std::FILE* failedStream = nullptr;
+
 } // namespace
+
+extern "C" std::size_t fread(void* buffer, std::size_t size, std::size_t count, std::FILE* stream) {
+    static const auto realFread = reinterpret_cast<FreadFunction>(dlsym(RTLD_NEXT, "fread"));
+    if (size != 1 || !fails(fileno(stream))) {
+        return realFread(buffer, size, count, stream);
+    }
+    const std::size_t left = bytesLeft() - delivered;
+    if (left == 0) {
+        failedStream = stream;
+        errno = EIO;
+        return 0;
+    }
+    const std::size_t got = realFread(buffer, 1, count < left ? count : left, stream);
+    delivered += got;
+    return got;
+}
+
+extern "C" int ferror(std::FILE* stream) {
+    static const auto realFerror = reinterpret_cast<FerrorFunction>(dlsym(RTLD_NEXT, "ferror"));
+    return stream == failedStream ? 1 : realFerror(stream);
+}
 
 extern "C" ssize_t read(int descriptor, void* buffer, std::size_t count) {
     static const auto realRead = reinterpret_cast<ReadFunction>(dlsym(RTLD_NEXT, "read"));
-    const bool failing =
-        failsStandardInput() ? descriptor == STDIN_FILENO : descriptor > STDERR_FILENO;
-    if (!failing) {
+    if (!fails(descriptor)) {
         return realRead(descriptor, buffer, count);
     }
-    static std::size_t delivered = 0;
     const std::size_t left = bytesLeft() - delivered;
     if (left == 0) {
         errno = EIO;

@@ -1,0 +1,55 @@
+#include "TripFileBuffer.h"
+
+#include <cerrno>
+#include <exception>
+#include <iterator>
+#include <new>
+
+namespace {
+
+// What a failed read throws, for the stream to catch; carries nothing, so needs no memory.
+struct ReadFailure : std::exception {};
+
+} // namespace
+
+TripFileBuffer::~TripFileBuffer() {
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+}
+
+bool TripFileBuffer::open() {
+    errno = 0;
+    // Binary, so that the file reads byte for byte the same on every platform; the line
+    // reader takes CR LF apart itself.
+    file = std::fopen("input.txt", "rb");
+    if (file == nullptr) {
+        // The C library says when it is memory, not the file, that is missing.
+        if (errno == ENOMEM) {
+            throw std::bad_alloc();
+        }
+        return false;
+    }
+    // Unbuffered: the reads go straight into `buffer`, and the C library needs no memory
+    // for a buffer of its own.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    // Opening a directory succeeds on POSIX; its first read is what fails.
+    try {
+        sgetc();
+    } catch (const ReadFailure&) {
+        return false;
+    }
+    return true;
+}
+
+TripFileBuffer::int_type TripFileBuffer::underflow() {
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    if (got == 0) {
+        if (std::ferror(file) != 0) {
+            throw ReadFailure();
+        }
+        return traits_type::eof();
+    }
+    setg(std::begin(buffer), std::begin(buffer), std::begin(buffer) + got);
+    return traits_type::to_int_type(buffer[0]);
+}

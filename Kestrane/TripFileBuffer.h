@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdio>
+#include <streambuf>
+
+// The trip file, "input.txt" in the current directory, as a stream buffer of its bytes, read
+// through the C library the same way with every standard library: a read error is an error,
+// never the end of the file.
+//
+// Owns the open file and closes it when destroyed. Needs no memory beyond the object once
+// open: the file is read unbuffered, into the buffer here.
+class TripFileBuffer : public std::streambuf {
+public:
+    TripFileBuffer() = default;
+    TripFileBuffer(const TripFileBuffer&) = delete;
+    TripFileBuffer& operator=(const TripFileBuffer&) = delete;
+    ~TripFileBuffer() override;
+
+    // Opens "input.txt", in binary, and makes sure it reads as a file: false when it is
+    // missing, cannot be opened, or is something that cannot be read, such as a directory.
+    // Memory running out while it is opened comes out as std::bad_alloc, never as a missing
+    // file. Call once.
+    bool open();
+
+protected:
+    // Reads on; a read error is thrown, for the stream to take as its file's read error.
+    int_type underflow() override;
+
+private:
+    std::FILE* file = nullptr; // null until open succeeds
+    char buffer[4096] = {};
+};
