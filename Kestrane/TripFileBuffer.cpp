@@ -34,22 +34,25 @@ bool TripFileBuffer::open() {
     // for a buffer of its own.
     std::setvbuf(file, nullptr, _IONBF, 0);
     // Opening a directory succeeds on POSIX; its first read is what fails.
-    try {
-        sgetc();
-    } catch (const ReadFailure&) {
-        return false;
+    return readBuffer() != ReadResult::failed;
+}
+
+TripFileBuffer::ReadResult TripFileBuffer::readBuffer() {
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    if (got == 0) {
+        return std::ferror(file) != 0 ? ReadResult::failed : ReadResult::end;
     }
-    return true;
+    setg(std::begin(buffer), std::begin(buffer), std::begin(buffer) + got);
+    return ReadResult::bytes;
 }
 
 TripFileBuffer::int_type TripFileBuffer::underflow() {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    if (got == 0) {
-        if (std::ferror(file) != 0) {
-            throw ReadFailure();
-        }
+    switch (readBuffer()) {
+    case ReadResult::bytes:
+        return traits_type::to_int_type(buffer[0]);
+    case ReadResult::end:
         return traits_type::eof();
+    default:
+        throw ReadFailure();
     }
-    setg(std::begin(buffer), std::begin(buffer), std::begin(buffer) + got);
-    return traits_type::to_int_type(buffer[0]);
 }

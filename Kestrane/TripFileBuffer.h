@@ -27,6 +27,10 @@ protected:
     int_type underflow() override;
 
 private:
+    enum class ReadResult { bytes, end, failed };
+    // Reads the next bytes into `buffer` and hands them out.
+    ReadResult readBuffer();
+
     std::FILE* file = nullptr; // null until open succeeds
     char buffer[4096] = {};
 };

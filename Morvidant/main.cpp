@@ -1,20 +1,33 @@
+#include "CommandLine.h"
 #include "ConsoleInput.h"
 #include "ConsoleOutput.h"
 #include "Dialogue.h"
 #include "Failure.h"
 
+namespace {
+
+// The status to end with once everything is written: `status`, unless the output failed.
+int finish(ConsoleOutput& output, int status) {
+    if (!output.flush()) {
+        reportFailure("morvidant", "cannot write the dialogue", output.failureReason());
+        return 1;
+    }
+    return status;
+}
+
+} // namespace
+
 // Morvidant: builds an order of systems and their components through a menu on the console.
-int main() {
+int main(int argc, char* argv[]) {
     ConsoleInput input;
     ConsoleOutput output;
+    if (answerCommandLine(argc, argv, output.stream())) {
+        return finish(output, 0);
+    }
     const DialogueEnd end = runDialogue(input.stream(), output.stream());
     if (end == DialogueEnd::inputFailed) {
         reportFailure("morvidant", "cannot read the answers", input.failureReason());
         return 1;
     }
-    if (!output.flush()) {
-        reportFailure("morvidant", "cannot write the dialogue", output.failureReason());
-        return 1;
-    }
-    return 0;
+    return finish(output, 0);
 }

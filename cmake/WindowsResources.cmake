@@ -15,4 +15,8 @@ function(windows_program_resources target description)
     target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
     set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc
         APPEND PROPERTY OBJECT_DEPENDS ${PROGRAM_MANIFEST})
+    if(MSVC)
+        # The .rc holds the manifest; the MSVC linker would embed one of its own beside it.
+        target_link_options(${target} PRIVATE /MANIFEST:NO)
+    endif()
 endfunction()

@@ -83,7 +83,21 @@ def diagnostics(program, options, trip=None, typed=b""):
     return written
 
 
+def check_options(page, program):
+    """OPTIONS quotes what --version writes; --help names the manual."""
+    with tempfile.TemporaryDirectory() as folder:
+        version = subprocess.run([program, "--version"], cwd=folder, capture_output=True,
+                                 stdin=subprocess.DEVNULL, check=True).stdout.decode()
+        usage = subprocess.run([program, "--help"], cwd=folder, capture_output=True,
+                               stdin=subprocess.DEVNULL, check=True).stdout.decode()
+    for message in quoted_messages(page["OPTIONS"]):
+        yield f"the option's output {message!r}", version == message + "\n"
+    name = os.path.basename(program)
+    yield "--help names the manual", f"man {name}" in usage
+
+
 def check_kestrane(page, program, options):
+    yield from check_options(page, program)
     trip, report = examples(page["EXAMPLES"])
     yield "the example report", run(program, trip=(trip + "\n").encode()) == report + "\n"
     (error,) = examples(page["FILES"])
@@ -97,6 +111,7 @@ def check_kestrane(page, program, options):
 
 
 def check_morvidant(page, program, options):
+    yield from check_options(page, program)
     (menu,) = examples(page["DESCRIPTION"])
     yield "the menu", run(program) == menu + "\n"
     typed, transcript = examples(page["EXAMPLES"])

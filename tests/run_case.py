@@ -4,6 +4,7 @@
 A case is a folder holding:
 - `input.txt` (optional): put into the working directory, a file or a folder;
 - `stdin.txt` (optional): what is typed on standard input, else it reads /dev/null;
+- `arguments.txt` (optional): the command line's arguments, one per line;
 - `expected.txt`: the whole expected standard output.
 or a case that a Python module generates: its CASES maps a name to a function returning a
 dict with the same keys (`input_txt`, `stdin`, `expected`; None for an absent one).
@@ -86,7 +87,9 @@ def main():
     workdir = tempfile.mkdtemp(prefix="kestrane-case-")
     try:
         typed, expected = load_case(args, workdir)
+        arguments = read_if_present(os.path.join(args.case, "arguments.txt")) if args.case else None
         command = [os.path.abspath(args.program)]
+        command += arguments.decode().splitlines() if arguments else []
         if args.emulator:
             command = args.emulator.split() + command
         log = os.path.join(workdir, "valgrind.log")

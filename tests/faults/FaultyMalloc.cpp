@@ -22,6 +22,12 @@ namespace {
 // Set once the libraries have started; the program's own static objects come after them.
 bool started = false;
 __attribute__((constructor)) void countFromHere() {
+    // Some C++ runtimes (libc++abi) allocate a thread's exception state at its first throw
+    // and keep it for the thread's life: part of their start-up, so it happens before.
+    try {
+        throw 0;
+    } catch (int) {
+    }
     startCounting();
     started = true;
 }

@@ -1,0 +1,23 @@
+#include "CommandLine.h"
+
+#include <cstring>
+#include <ostream>
+
+bool answerCommandLine(int argc, const char* const argv[], std::ostream& out) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            out << "kestrane " << PROGRAM_VERSION << std::endl;
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            out << "Usage: kestrane [--help | --version]\n"
+                   "Reads the trip in input.txt in the current directory, a destination line\n"
+                   "and then a cost line for each leg, writes one line per leg and the total\n"
+                   "cost to standard output, and waits for a key.\n"
+                   "The manual: man kestrane (on Windows, README.txt beside kestrane.exe)."
+                << std::endl;
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <iosfwd>
+
+// What kestrane's command line may ask for besides its work: its version, or a short usage.
+
+// Writes "kestrane <version>" for --version, or the usage for --help, to `out`, for the
+// first argument that is either; true when it wrote one, and the program is then done.
+// Every other argument is ignored.
+bool answerCommandLine(int argc, const char* const argv[], std::ostream& out);
