@@ -11,6 +11,21 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Morvidant builds an order of named systems and their components through a\n"
     "menu on the console.")
 set(CPACK_STRIP_FILES ON)
+# Reproducible packages: folders rwxr-xr-x whatever the umask, and every time in the archives
+# SOURCE_DATE_EPOCH's: the caller's when it is set when the package is made, else the last
+# commit's time, taken when the project is configured.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+set(PACKAGE_SOURCE_DATE_EPOCH "")
+find_package(Git QUIET)
+if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        OUTPUT_VARIABLE PACKAGE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+        ERROR_QUIET)
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake.in
+    ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake)
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)

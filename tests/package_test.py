@@ -31,9 +31,11 @@ EXAMPLE_REPORT = (b"Destination: Paris, Cost: $250.5\n"
 DEB_FILES = {
     "./usr/bin/kestrane",
     "./usr/bin/morvidant",
-    "./usr/share/man/man1/kestrane.1",
-    "./usr/share/man/man1/morvidant.1",
+    "./usr/share/man/man1/kestrane.1.gz",
+    "./usr/share/man/man1/morvidant.1.gz",
+    "./usr/share/doc/kestrane-morvidant/changelog.gz",
     "./usr/share/doc/kestrane-morvidant/examples/input.txt",
+    "./usr/share/lintian/overrides/kestrane-morvidant",
 }
 
 ZIP_FILES = {"kestrane.exe", "morvidant.exe", "input.txt", "README.txt"}
