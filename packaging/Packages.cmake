@@ -39,6 +39,7 @@ else()
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     # The programs are linked statically: they depend on no other package.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+    set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormalDebModes.cmake)
 endif()
 
 include(CPack)
