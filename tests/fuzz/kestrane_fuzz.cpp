@@ -2,16 +2,21 @@
 // Beyond surviving them, the report must hold one "Destination: " line per record that the
 // file's lines make, in order, and end with the total; and every line, read as a cost, must
 // give exactly what the stream's own reading of a double gives, by either of its readings.
+// The trip's text reader, on the same bytes in any pieces, keeps its own rules.
 #include "CostReader.h"
 #include "Itinerary.h"
 #include "TripFile.h"
+#include "TripText.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <locale>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 namespace {
@@ -53,10 +58,51 @@ void requireCostReadsAsTheStreamDoes(const std::string& line) {
 #endif
 }
 
+// The trip's text as its reader makes it of `content`, arriving in pieces of `piece` bytes.
+std::string textOf(const std::string& content, std::size_t piece) {
+    struct Pieces : std::streambuf {
+        explicit Pieces(const std::string& content, std::size_t piece)
+            : content(content), piece(piece) {}
+        int_type underflow() override {
+            if (at == content.size()) {
+                return traits_type::eof();
+            }
+            char* start = const_cast<char*>(content.data()) + at;
+            const std::size_t length = std::min(piece, content.size() - at);
+            at += length;
+            setg(start, start, start + length);
+            return traits_type::to_int_type(*start);
+        }
+        const std::string& content;
+        std::size_t piece;
+        std::size_t at = 0;
+    } file(content, piece);
+    TripText text(file);
+    return std::string(std::istreambuf_iterator<char>(&text), std::istreambuf_iterator<char>());
+}
+
+// Without a UTF-16 mark the text is the file's bytes, less a UTF-8 mark; with one, at most
+// three bytes of UTF-8 for each code unit, and the same however the bytes arrive.
+void requireTheTextKeepsItsRules(const std::string& content) {
+    const std::string text = textOf(content, content.size() + 1);
+    const bool utf16 =
+        content.compare(0, 2, "\xFF\xFE") == 0 || content.compare(0, 2, "\xFE\xFF") == 0;
+    if (utf16) {
+        require(text.size() <= 3 * ((content.size() - 1) / 2));
+    } else if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        require(text == content.substr(3));
+    } else {
+        require(text == content);
+    }
+    require(textOf(content, 1) == text);
+    require(textOf(content, 3) == text);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string content(reinterpret_cast<const char*>(data), size);
+    requireTheTextKeepsItsRules(content);
     std::istringstream in(content, std::ios::in | std::ios::binary);
     Itinerary list;
     readLegs(in, list);
