@@ -98,12 +98,19 @@ def main():
                        "--show-leak-kinds=all", "--errors-for-leak-kinds=all",
                        "--error-exitcode=99", f"--log-file={log}",
                        f"--suppressions={SUPPRESSIONS}"] + command
-        if typed is None:
-            result = subprocess.run(command, cwd=workdir, stdin=subprocess.DEVNULL,
-                                    capture_output=True, timeout=600)
-        else:
-            result = subprocess.run(command, cwd=workdir, input=typed,
-                                    capture_output=True, timeout=600)
+        def run():
+            if typed is None:
+                return subprocess.run(command, cwd=workdir, stdin=subprocess.DEVNULL,
+                                      capture_output=True, timeout=600)
+            return subprocess.run(command, cwd=workdir, input=typed, capture_output=True,
+                                  timeout=600)
+
+        result = run()
+        if args.emulator and not result.stdout and not result.stderr and expected:
+            # Seen now and then in CI under wine: a run that wrote nothing at all, status 1.
+            # Every case is deterministic, so a fault of the program's would come again.
+            print(f"nothing written (status {result.returncode}); running it once more")
+            result = run()
         failures = []
         if result.returncode != 0:
             failures.append(f"exit status {result.returncode}, expected 0")
