@@ -66,10 +66,20 @@ void ConsoleText::feed(std::string_view bytes) {
     pending = bytes;
 }
 
-std::size_t ConsoleText::nextAnsiBoundary(std::string_view bytes, std::size_t start) const {
-    const bool lead =
-        ansiLeadByte != nullptr && ansiLeadByte(static_cast<unsigned char>(bytes[start]));
-    return start + (lead ? 2 : 1);
+std::size_t ConsoleText::wholeAnsiPrefix(std::string_view bytes, std::size_t limit) const {
+    if (ansiLeadByte == nullptr) {
+        return std::min(bytes.size(), limit);
+    }
+    std::size_t whole = 0;
+    while (whole < bytes.size()) {
+        const bool lead = ansiLeadByte(static_cast<unsigned char>(bytes[whole]));
+        const std::size_t next = whole + (lead ? 2 : 1);
+        if (next > limit || next > bytes.size()) {
+            break;
+        }
+        whole = next;
+    }
+    return whole;
 }
 
 bool ConsoleText::nextRun(TextRun& run) {
@@ -147,17 +157,7 @@ bool ConsoleText::nextRun(TextRun& run) {
         }
     }
     // In a double-byte code page the write may end inside a character: hold its lead byte.
-    std::size_t whole = segment.size();
-    if (!endsLine && ansiLeadByte != nullptr) {
-        whole = 0;
-        while (whole < segment.size()) {
-            const std::size_t next = nextAnsiBoundary(segment, whole);
-            if (next > segment.size()) {
-                break;
-            }
-            whole = next;
-        }
-    }
+    const std::size_t whole = endsLine ? segment.size() : wholeAnsiPrefix(segment, segment.size());
     pending.remove_prefix(segmentLength);
     lineIsAnsi = !endsLine;
     if (whole < segment.size()) {
@@ -196,9 +196,6 @@ std::size_t ConsoleText::pieceLength(TextRun run, std::size_t limit) const {
         }
         return piece > 0 ? piece : limit;
     }
-    std::size_t piece = 0;
-    for (std::size_t next = 0; (next = nextAnsiBoundary(bytes, piece)) <= limit;) {
-        piece = next;
-    }
+    const std::size_t piece = wholeAnsiPrefix(bytes, limit);
     return piece > 0 ? piece : limit;
 }

@@ -55,9 +55,10 @@ private:
     // `cut` tells which of the two it is.
     static std::size_t validPrefix(std::string_view bytes, bool& cut);
 
-    // Where the next two-byte ANSI character ends, from `start`, a character boundary:
-    // start + 1 or start + 2 (which may lie past the end of `bytes`).
-    std::size_t nextAnsiBoundary(std::string_view bytes, std::size_t start) const;
+    // The length of the longest start of `bytes`, at most `limit` bytes, that holds whole
+    // ANSI characters: all of `bytes` but a cut last character, in a code page of single
+    // bytes all of it (up to `limit`). `bytes` must begin at a character.
+    std::size_t wholeAnsiPrefix(std::string_view bytes, std::size_t limit) const;
 
     LeadBytePredicate ansiLeadByte;
     std::string_view pending;  // what is left of the write being fed
