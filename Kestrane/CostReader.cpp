@@ -1,8 +1,10 @@
 #include "CostReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -63,52 +65,6 @@ constexpr std::size_t keptDigits = 800;
 // Far beyond a double's range either way, with room for the digits' count.
 constexpr long exponentBound = 100000;
 
-// Appends `value` in decimal at `out`; the end of what it wrote.
-char* writeExponent(char* out, long value) {
-    if (value < 0) {
-        *out++ = '-';
-        value = -value;
-    }
-    char reversed[24] = {};
-    std::size_t count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) {
-        *out++ = reversed[--count];
-    }
-    return out;
-}
-
-double convertByStrtod(std::string_view number);
-
-#if defined(__cpp_lib_to_chars)
-
-// from_chars and formatted input agree on the syntax and, correctly rounded, on the value;
-// what is out of range, from_chars leaves to strtod.
-double convert(std::string_view number) {
-    double value = 0.0;
-    const char* const last = number.data() + number.size();
-    const auto converted = std::from_chars(number.data(), last, value);
-    if (converted.ec == std::errc::invalid_argument || converted.ptr != last) {
-        return 0.0;
-    }
-    if (converted.ec == std::errc::result_out_of_range) {
-        return convertByStrtod(number);
-    }
-    return value;
-}
-
-#else
-
-// A standard library without from_chars for a double (libc++ before LLVM 20).
-double convert(std::string_view number) {
-    return convertByStrtod(number);
-}
-
-#endif
-
 // The value of `number`, just the characters that numberAtStart takes, without a plus sign.
 double convertByStrtod(std::string_view number) {
     std::size_t at = 0;
@@ -145,8 +101,7 @@ double convertByStrtod(std::string_view number) {
             droppedNonZero = droppedNonZero || c != '0';
             exponent += afterPoint ? 0 : 1;
         }
-        exponent = exponent < -exponentBound ? -exponentBound : exponent;
-        exponent = exponent > exponentBound ? exponentBound : exponent;
+        exponent = std::clamp(exponent, -exponentBound, exponentBound);
     }
     if (!digitSeen) {
         return 0.0;
@@ -164,7 +119,7 @@ double convertByStrtod(std::string_view number) {
         long written = 0;
         for (; at < number.size(); ++at) {
             written = written * 10 + (number[at] - '0');
-            written = written > 2 * exponentBound ? 2 * exponentBound : written;
+            written = std::min(written, 2 * exponentBound);
         }
         exponent += negativeExponent ? -written : written;
     }
@@ -175,13 +130,39 @@ double convertByStrtod(std::string_view number) {
         digits[count++] = '1';
         --exponent;
     }
-    exponent = exponent > exponentBound ? exponentBound : exponent;
-    exponent = exponent < -exponentBound ? -exponentBound : exponent;
     out = digits + count;
     *out++ = 'e';
-    *writeExponent(out, exponent) = '\0';
+    const auto formed =
+        std::to_chars(out, std::end(form) - 1, std::clamp(exponent, -exponentBound, exponentBound));
+    *formed.ptr = '\0';
     return withinRange(std::strtod(form, nullptr));
 }
+
+#if defined(__cpp_lib_to_chars)
+
+// from_chars and formatted input agree on the syntax and, correctly rounded, on the value;
+// what is out of range, from_chars leaves to strtod.
+double convert(std::string_view number) {
+    double value = 0.0;
+    const char* const last = number.data() + number.size();
+    const auto converted = std::from_chars(number.data(), last, value);
+    if (converted.ec == std::errc::invalid_argument || converted.ptr != last) {
+        return 0.0;
+    }
+    if (converted.ec == std::errc::result_out_of_range) {
+        return convertByStrtod(number);
+    }
+    return value;
+}
+
+#else
+
+// A standard library without from_chars for a double (libc++ before LLVM 20).
+double convert(std::string_view number) {
+    return convertByStrtod(number);
+}
+
+#endif
 
 // The number that `line` starts with, after blanks, as numberAtStart takes it, without a
 // plus sign: neither conversion takes one, and the value is the same without it.
