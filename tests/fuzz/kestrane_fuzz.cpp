@@ -8,7 +8,8 @@
 #include "TripFile.h"
 #include "TripText.h"
 
-#include <algorithm>
+#include "PiecesBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,6 @@
 #include <iterator>
 #include <locale>
 #include <sstream>
-#include <streambuf>
 #include <string>
 
 namespace {
@@ -60,23 +60,7 @@ void requireCostReadsAsTheStreamDoes(const std::string& line) {
 
 // The trip's text as its reader makes it of `content`, arriving in pieces of `piece` bytes.
 std::string textOf(const std::string& content, std::size_t piece) {
-    struct Pieces : std::streambuf {
-        explicit Pieces(const std::string& content, std::size_t piece)
-            : content(content), piece(piece) {}
-        int_type underflow() override {
-            if (at == content.size()) {
-                return traits_type::eof();
-            }
-            char* start = const_cast<char*>(content.data()) + at;
-            const std::size_t length = std::min(piece, content.size() - at);
-            at += length;
-            setg(start, start, start + length);
-            return traits_type::to_int_type(*start);
-        }
-        const std::string& content;
-        std::size_t piece;
-        std::size_t at = 0;
-    } file(content, piece);
+    PiecesBuffer file(PiecesBuffer::cut(content, piece));
     TripText text(file);
     return std::string(std::istreambuf_iterator<char>(&text), std::istreambuf_iterator<char>());
 }

@@ -1,47 +1,20 @@
 #include "TripText.h"
 
+#include "PiecesBuffer.h"
+
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <istream>
 #include <iterator>
-#include <stdexcept>
-#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// A file that arrives in pieces, one per read, as a pipe or a FIFO delivers it; after the
-// last piece it ends, or fails the way a failing disk does.
-class PiecesBuffer : public std::streambuf {
-public:
-    PiecesBuffer(std::vector<std::string> pieces, bool failsAfter)
-        : pieces(std::move(pieces)), failsAfter(failsAfter) {}
-
-protected:
-    int_type underflow() override {
-        if (next == pieces.size()) {
-            if (failsAfter) {
-                throw std::runtime_error("read error");
-            }
-            return traits_type::eof();
-        }
-        std::string& piece = pieces[next++];
-        setg(piece.data(), piece.data(), piece.data() + piece.size());
-        return traits_type::to_int_type(piece.front());
-    }
-
-private:
-    std::vector<std::string> pieces; // none of them empty
-    std::size_t next = 0;
-    bool failsAfter;
-};
-
 // Everything that TripText makes of a file that arrives in `pieces`.
 std::string textOf(std::vector<std::string> pieces) {
-    PiecesBuffer file(std::move(pieces), false);
+    PiecesBuffer file(std::move(pieces));
     TripText text(file);
     return std::string(std::istreambuf_iterator<char>(&text), std::istreambuf_iterator<char>());
 }
@@ -104,11 +77,8 @@ TEST(TripText, TheFirstBytesDecideTheEncoding) {
     for (const auto& row : cases) {
         EXPECT_EQ(textOf({row.file}), row.text) << row.why;
         // Byte by byte, as the slowest pipe brings it: the same text.
-        std::vector<std::string> bytes;
-        for (const char byte : row.file) {
-            bytes.emplace_back(1, byte);
-        }
-        EXPECT_EQ(textOf(bytes), row.text) << row.why << ", one byte a read";
+        EXPECT_EQ(textOf(PiecesBuffer::cut(row.file, 1)), row.text)
+            << row.why << ", one byte a read";
     }
 }
 
