@@ -19,6 +19,8 @@ import sys
 import tempfile
 import zipfile
 
+from failure_test import Run
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 EXAMPLE_REPORT = (b"Destination: Paris, Cost: $250.5\n"
@@ -136,17 +138,12 @@ def readme_claims(text):
 def provoked(native):
     """What the native programs write, and their status, in each case that README.txt must
     tell of: {program: [(status, everything written)]}, the program at its work first."""
-    def run(program, typed=b"", trip=None, environment=None, stdout=subprocess.PIPE,
-            stdin=None):
-        with tempfile.TemporaryDirectory() as folder:
-            if trip is not None:
-                with open(os.path.join(folder, "input.txt"), "wb") as f:
-                    f.write(trip)
-            result = subprocess.run([os.path.join(os.path.abspath(native), program)], cwd=folder,
-                                    input=None if stdin else typed, stdin=stdin, stdout=stdout,
-                                    stderr=subprocess.PIPE,
-                                    env=dict(os.environ, **(environment or {})))
-            return result.returncode, ((result.stdout or b"") + result.stderr).decode("latin-1")
+    run_in_folder = Run(None)
+
+    def run(program, **options):
+        status, out, err = run_in_folder(os.path.join(os.path.abspath(native), program),
+                                         **options)
+        return status, (out + err).decode("latin-1")
 
     trip = b"Paris\n250.5\nRome\n100\n"
     read_fault = {"LD_PRELOAD": os.path.join(os.path.abspath(native),
