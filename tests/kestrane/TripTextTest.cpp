@@ -66,6 +66,11 @@ TEST(TripText, TheFirstBytesDecideTheEncoding) {
          "\xEF\xBF\xBD"
          "A"},
         {"a high surrogate at the end", "\xFF\xFE\x3D\xD8", "\xEF\xBF\xBD"},
+        // The edges of the surrogate ranges: U+1F400, and U+10FFFF, the last character.
+        {"the lowest low surrogate completes a pair", std::string("\xFF\xFE\x3D\xD8\x00\xDC", 6),
+         "\xF0\x9F\x90\x80"},
+        {"the highest surrogates make the last character", "\xFE\xFF\xDB\xFF\xDF\xFF",
+         "\xF4\x8F\xBF\xBF"},
         {"a last byte that leaves a unit cut",
          std::string("\xFF\xFE"
                      "A\0B",
