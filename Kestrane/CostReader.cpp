@@ -62,8 +62,12 @@ double withinRange(double value) {
 // Decides a double's rounding with room to spare: no halfway point between two doubles has
 // more than 767 significant digits.
 constexpr std::size_t keptDigits = 800;
-// Far beyond a double's range either way, with room for the digits' count.
-constexpr long exponentBound = 100000;
+// Far beyond a double's range either way, with room for the kept digits' count: a decimal
+// exponent past it gives the same value as the bound.
+constexpr long long exponentBound = 100000;
+// Far beyond any count of digits that a line can hold, so that a written exponent limited to
+// it still outweighs them, and far below where adding them could overflow.
+constexpr long long writtenExponentBound = 100000000000000000; // 10^17
 
 // The value of `number`, just the characters that numberAtStart takes, without a plus sign.
 double convertByStrtod(std::string_view number) {
@@ -74,6 +78,9 @@ double convertByStrtod(std::string_view number) {
     }
     // The value is digits × 10^exponent, with the digits' leading zeros dropped and only the
     // first keptDigits of them kept; a non-zero digit among the rest stands as one more 1.
+    // The exponent is counted exactly, however many digits the line holds: a long run of
+    // zeros may be made up for by the written exponent, so it is limited only once that is
+    // added.
     char form[keptDigits + 40] = {};
     char* out = form;
     if (negative) {
@@ -81,7 +88,7 @@ double convertByStrtod(std::string_view number) {
     }
     char* const digits = out;
     std::size_t count = 0;
-    long exponent = 0;
+    long long exponent = 0;
     bool digitSeen = false;
     bool afterPoint = false;
     bool droppedNonZero = false;
@@ -101,7 +108,6 @@ double convertByStrtod(std::string_view number) {
             droppedNonZero = droppedNonZero || c != '0';
             exponent += afterPoint ? 0 : 1;
         }
-        exponent = std::clamp(exponent, -exponentBound, exponentBound);
     }
     if (!digitSeen) {
         return 0.0;
@@ -116,10 +122,10 @@ double convertByStrtod(std::string_view number) {
         if (at == number.size()) {
             return 0.0;
         }
-        long written = 0;
+        long long written = 0;
         for (; at < number.size(); ++at) {
             written = written * 10 + (number[at] - '0');
-            written = std::min(written, 2 * exponentBound);
+            written = std::min(written, writtenExponentBound);
         }
         exponent += negativeExponent ? -written : written;
     }

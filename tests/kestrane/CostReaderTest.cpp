@@ -93,6 +93,19 @@ const CostCase costCases[] = {
     {"1" + std::string(1000, '0'), largest},
     {"0." + std::string(1000, '0') + "1", 0},
     {"1." + std::string(2000, '9'), 2},
+    // Just past a tie, far down: only a dropped digit that is not the last one tells.
+    {"9007199254740993." + std::string(1000, '0') + "10", 9007199254740994.0},
+    // Lines of 100 KB and more, whose long runs of zeros the written exponent makes up for:
+    // the digits' count must not be limited before the exponent is added.
+    {"1" + std::string(200000, '0') + "e-200000", 1},
+    {"1" + std::string(200000, '0') + "e-199990", 1e10},
+    {"0." + std::string(150000, '0') + "1e150010", 1e9},
+    {"0." + std::string(100001, '0') + "1e100010", 1e8},
+    {"-0." + std::string(100001, '0') + "1e100010", -1e8},
+    // And what it does not make up for stays out of range.
+    {"0." + std::string(200000, '0') + "1e100000", 0},
+    {"0." + std::string(200000, '0') + "1e100300", 0},
+    {"1" + std::string(200000, '0') + "e-100000", largest},
 };
 
 bool sameDouble(double a, double b) {
@@ -103,7 +116,8 @@ TEST(ReadCost, ReadsEachLineAsTheRuleDoes) {
     for (const CostCase& row : costCases) {
         const double cost = readCost(row.line);
         EXPECT_TRUE(sameDouble(cost, row.cost))
-            << "line \"" << row.line.substr(0, 40) << "\": " << cost << ", not " << row.cost;
+            << "line of " << row.line.size() << " bytes \"" << row.line.substr(0, 40)
+            << "\": " << cost << ", not " << row.cost;
     }
 }
 
@@ -111,7 +125,8 @@ TEST(ReadCost, TheStrtodReadingGivesTheSame) {
     for (const CostCase& row : costCases) {
         const double cost = readCostByStrtod(row.line);
         EXPECT_TRUE(sameDouble(cost, row.cost))
-            << "line \"" << row.line.substr(0, 40) << "\": " << cost << ", not " << row.cost;
+            << "line of " << row.line.size() << " bytes \"" << row.line.substr(0, 40)
+            << "\": " << cost << ", not " << row.cost;
     }
 }
 
