@@ -1,7 +1,6 @@
 #include "Itinerary.h"
 
 #include <charconv>
-#include <cstdint>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -26,38 +25,7 @@ void writeLine(std::ostream& out, std::string& line) {
     out.flush();
 }
 
-// The last node of the chain that starts at `first`, found by following every `next` link.
-//
-// A plain walk waits for each link to arrive from memory before it can look at the next
-// node. Nodes appended one after another tend to lie at equal distances in memory, so this
-// walk also guesses each next node from the distance between the last two, and checks the
-// guess against the link that it loads meanwhile: while the guesses hold, the loads no
-// longer wait for each other. The guess is only ever taken when it equals the link, so the
-// walk visits exactly the nodes a plain walk visits. (The arithmetic is on integers so that
-// the compiler cannot replace the guess by the link it equals and so undo the gain.)
-LegNode* lastNode(LegNode* first) {
-    const auto nodeAt = [](std::uintptr_t address) {
-        // Hiding the link behind an integer is the point here (see above).
-        return reinterpret_cast<LegNode*>(address); // NOLINT(performance-no-int-to-ptr)
-    };
-    auto node = reinterpret_cast<std::uintptr_t>(first);
-    std::uintptr_t distance = 0;
-    while (true) {
-        const auto following = reinterpret_cast<std::uintptr_t>(nodeAt(node)->next);
-        if (following - node == distance) {
-            node += distance;
-        } else if (following == 0) {
-            return nodeAt(node);
-        } else {
-            distance = following - node;
-            node = following;
-        }
-    }
-}
-
 } // namespace
-
-LegNode::LegNode(Leg leg) : leg(std::move(leg)) {}
 
 Itinerary::~Itinerary() {
     LegNode* node = head;

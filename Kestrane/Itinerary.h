@@ -1,16 +1,9 @@
 #pragma once
 
 #include "Leg.h"
+#include "LegNode.h"
 
 #include <iosfwd>
-
-// A node of the itinerary's chain. Only the itinerary makes, links and frees nodes.
-struct LegNode {
-    explicit LegNode(Leg leg);
-
-    Leg leg;
-    LegNode* next = nullptr; // null for the last node
-};
 
 // The legs of a trip in the order they were appended, and the cost report over them.
 //

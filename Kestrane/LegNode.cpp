@@ -1,0 +1,36 @@
+#include "LegNode.h"
+
+#include <cstdint>
+#include <utility>
+
+LegNode::LegNode(Leg leg) : leg(std::move(leg)) {}
+
+// A plain walk waits for each link to arrive from memory before it can load the next node.
+// Nodes appended one after another tend to lie at equal distances, so this walk also
+// predicts each next node as the last one plus the distance between the last two. Once the
+// link is known not to be null, the walk steps by the distance when that equals the link:
+// the processor, guessing that branch, loads the next node before the link arrives, and
+// while the guesses hold the loads no longer wait for each other. The step is taken only
+// when it lands where the link points, and the null link is tested before it, so the walk
+// reads exactly the nodes a plain walk reads. (The arithmetic is on integers so that the
+// compiler cannot replace the step by the link it equals and so undo the gain.)
+LegNode* lastNode(LegNode* first) {
+    const auto nodeAt = [](std::uintptr_t address) {
+        // Hiding the link behind an integer is the point here (see above).
+        return reinterpret_cast<LegNode*>(address); // NOLINT(performance-no-int-to-ptr)
+    };
+    auto node = reinterpret_cast<std::uintptr_t>(first);
+    std::uintptr_t distance = 0;
+    while (true) {
+        const auto following = reinterpret_cast<std::uintptr_t>(nodeAt(node)->next);
+        if (following == 0) {
+            return nodeAt(node);
+        }
+        if (following - node == distance) {
+            node += distance;
+        } else {
+            distance = following - node;
+            node = following;
+        }
+    }
+}
