@@ -11,6 +11,11 @@ bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reaso
         if (written >= 0) {
             bytes += written;
             size -= static_cast<std::size_t>(written);
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // Left non-blocking by another program (at a terminal, input and output share that
+            // setting): wait until the reader takes more, a slow terminal or a late pipe.
+            pollfd output = {STDOUT_FILENO, POLLOUT, 0};
+            poll(&output, 1, -1);
         } else if (errno != EINTR) {
             reason = std::strerror(errno);
             return false;

@@ -10,8 +10,9 @@
 // with Ctrl-Z first on a line as the end of the input. A handle that is no console (a pipe,
 // a file) passes its bytes as the C runtime's text mode does. None of them needs memory.
 
-// Writes all `size` bytes. False when the output fails; `reason` then says why, in a few
-// words ("No space left on device").
+// Writes all `size` bytes, waiting for the reader even when another program has left standard
+// output non-blocking. False when the output fails; `reason` then says why, in a few words
+// ("No space left on device").
 bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason);
 
 // Shows what a console still holds back of the last write: the start of a cut character.

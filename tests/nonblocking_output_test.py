@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Runs a program whose standard output another program has left non-blocking (POSIX), with
+a reader that takes nothing for a while: a terminal stopped by Ctrl-S, or a pipe whose reader
+starts late. A write that would block must wait for the reader, so the output must arrive
+whole and the status be 0.
+
+- At a pseudo-terminal, standard input and output are one open file description, as at a
+  real terminal, so making one non-blocking makes both. Kestrane then waits at its pause for
+  a key, sent once the whole report has been read.
+- On a pipe, only the writing end is non-blocking.
+
+Usage: nonblocking_output_test.py kestrane|morvidant PROGRAM
+"""
+import fcntl
+import os
+import pty
+import select
+import subprocess
+import sys
+import tempfile
+import time
+
+STALL = 1.0  # seconds the reader takes nothing; the terminal's buffer fills in far less
+
+MENU = (b"MORVIDANT\nA. Add a basic system\nB. Add a component to a system\nC. Display all\n"
+        b"D. Quit\nOption: ")
+PAUSE = b"Press any key to continue . . . "
+
+
+def kestrane_run():
+    """input.txt of 30,000 legs, and the report up to the pause's prompt."""
+    count = 30000
+    trip = b"".join(b"Leg %d\n%d\n" % (i, i % 100) for i in range(count))
+    report = b"".join(b"Destination: Leg %d, Cost: $%d\n" % (i, i % 100) for i in range(count))
+    total = sum(i % 100 for i in range(count))
+    report += b"Total Cost: $%s\n" % (b"%g" % total)
+    return trip, b"", report + PAUSE
+
+
+def morvidant_run():
+    """500 systems added from a file, then listed: the whole dialogue."""
+    count = 500
+    typed = b"".join(b"A\nSystem %d\n" % i for i in range(count)) + b"C\nD\n"
+    out = (MENU + b"Enter system name: Ok, system added.\n") * count
+    out += MENU + b"ORDER CONTENT: \n" + b"".join(b"System %d\n\tThere are no components.\n" % i for i in range(count))
+    out += MENU
+    return None, typed, out
+
+
+def non_blocking(descriptor):
+    flags = fcntl.fcntl(descriptor, fcntl.F_GETFL)
+    fcntl.fcntl(descriptor, fcntl.F_SETFL, flags | os.O_NONBLOCK)
+
+
+def read_until_end(descriptor, process, key_after=None, key_writer=None):
+    """All that `descriptor` gives until the program has ended and nothing is left."""
+    got = b""
+    key_sent = False
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([descriptor], [], [], 0.2)
+        if ready:
+            try:
+                chunk = os.read(descriptor, 65536)
+            except OSError:  # a pseudo-terminal whose other side has closed
+                chunk = b""
+            if not chunk and process.poll() is not None:
+                break
+            got += chunk
+        elif process.poll() is not None:
+            break
+        if key_after is not None and not key_sent and got.replace(b"\r\n", b"\n").endswith(key_after):
+            os.write(key_writer, b"x")
+            key_sent = True
+    return got
+
+
+def at_a_stalled_terminal(program, trip, typed, expected, folder):
+    master, slave = pty.openpty()
+    # The program's output is the terminal; for Kestrane its input too, as at a console.
+    stdin = slave if trip is not None else subprocess.PIPE
+    non_blocking(slave)
+    process = subprocess.Popen([program], cwd=folder, stdin=stdin, stdout=slave,
+                               stderr=subprocess.PIPE, start_new_session=True)
+    os.close(slave)
+    if typed:
+        process.stdin.write(typed)
+        process.stdin.close()
+    time.sleep(STALL)
+    got = read_until_end(master, process, key_after=expected if trip is not None else None,
+                         key_writer=master)
+    process.wait(timeout=60)
+    os.close(master)
+    error = process.stderr.read()
+    got = got.replace(b"\r\n", b"\n")
+    if trip is not None:
+        expected += b"\n"  # the pause ends its line after the key
+    return check("a non-blocking terminal whose reader stalls", process.returncode, error, got,
+                 expected)
+
+
+def on_a_late_pipe(program, trip, typed, expected, folder):
+    reading, writing = os.pipe()
+    non_blocking(writing)
+    process = subprocess.Popen([program], cwd=folder, stdin=subprocess.PIPE, stdout=writing,
+                               stderr=subprocess.PIPE)
+    os.close(writing)
+    process.stdin.write(typed)
+    process.stdin.close()
+    time.sleep(STALL / 2)
+    got = read_until_end(reading, process)
+    process.wait(timeout=60)
+    os.close(reading)
+    if trip is not None:
+        expected += b"\n"  # no terminal: the pause writes its prompt and ends at once
+    return check("a non-blocking pipe whose reader starts late", process.returncode,
+                 process.stderr.read(), got, expected)
+
+
+def check(where, status, error, got, expected):
+    if status == 0 and error == b"" and got == expected:
+        print(f"ok: {where}: the whole output, status 0")
+        return True
+    at = next((i for i in range(min(len(got), len(expected))) if got[i] != expected[i]),
+              min(len(got), len(expected)))
+    print(f"FAIL: {where}: status {status}, standard error {error!r}, {len(got)} of "
+          f"{len(expected)} bytes, first difference at byte {at}: "
+          f"{got[at:at + 60]!r} for {expected[at:at + 60]!r}")
+    return False
+
+
+def main():
+    name, program = sys.argv[1], os.path.abspath(sys.argv[2])
+    trip, typed, expected = kestrane_run() if name == "kestrane" else morvidant_run()
+    results = []
+    for run in (at_a_stalled_terminal, on_a_late_pipe):
+        with tempfile.TemporaryDirectory(prefix="nonblocking-") as folder:
+            if trip is not None:
+                with open(os.path.join(folder, "input.txt"), "wb") as f:
+                    f.write(trip)
+            results.append(run(program, trip, typed, expected, folder))
+    sys.exit(0 if all(results) else 1)
+
+
+if __name__ == "__main__":
+    main()
