@@ -35,14 +35,14 @@ class Run:
         self.args = args
 
     def __call__(self, program, trip=None, typed=b"", stdout=subprocess.PIPE, stdin=None,
-                 environment=None, preexec=None, close_stdout=False):
+                 environment=None, preexec=None, close_stdout=False, arguments=()):
         with tempfile.TemporaryDirectory(prefix="failure-") as folder:
             if trip is not None:
                 with open(os.path.join(folder, "input.txt"), "wb") as f:
                     f.write(trip)
-            command = [program]
+            command = [program, *arguments]
             if close_stdout:
-                command = ["/bin/sh", "-c", 'exec "$0" >&-', program]
+                command = ["/bin/sh", "-c", 'exec "$0" "$@" >&-', program, *arguments]
             process = subprocess.Popen(command, cwd=folder, stdin=stdin or subprocess.PIPE,
                                        stdout=stdout, stderr=subprocess.PIPE,
                                        env=dict(os.environ, **(environment or {})),
@@ -56,7 +56,17 @@ class Run:
             return process.returncode, out or b"", err
 
 
+def option_cases(args, run, what):
+    """The answer to an option is output too: a failed write of it is a failure."""
+    for option in ("--version", "--help"):
+        yield (f"{option} to a full disk",
+               run(args.program, trip=TRIP, stdout=open("/dev/full", "wb"), arguments=[option]),
+               (1, b"", b"%s: cannot write %s: No space left on device\n"
+                % (args.kind.encode(), what)))
+
+
 def kestrane_cases(args, run):
+    yield from option_cases(args, run, b"the report")
     dev_full = open("/dev/full", "wb")
     # Name, what to run, and the status, standard output and standard error it must give.
     yield ("standard output is a full disk",
@@ -88,6 +98,7 @@ def file_size_limit_cases(args, run):
 
 
 def morvidant_cases(args, run):
+    yield from option_cases(args, run, b"the dialogue")
     dev_full = open("/dev/full", "wb")
     never_written = os.pipe()  # its write end stays open: a read would wait for ever
     yield ("standard output is a full disk: it ends at the first prompt, reading nothing",
