@@ -40,6 +40,11 @@ else()
     # The programs are linked statically: they depend on no other package.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
     set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormalDebModes.cmake)
+    # One package of what `cmake --install` puts in a prefix and of the files that are
+    # Debian's alone (the lintian override), which it leaves out.
+    set(CPACK_INSTALL_CMAKE_PROJECTS
+        "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
+        "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
 endif()
 
 include(CPack)
