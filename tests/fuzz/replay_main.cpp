@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
         }
         const std::string bytes((std::istreambuf_iterator<char>(file)),
                                 std::istreambuf_iterator<char>());
+        // Named before it runs: a failed check aborts the target, and the log must say on what.
+        std::cout << "replaying " << argv[i] << std::endl;
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     std::cout << "replayed " << argc - 1 << " inputs" << std::endl;
