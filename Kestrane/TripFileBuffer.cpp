@@ -52,7 +52,8 @@ TripFileBuffer::int_type TripFileBuffer::underflow() {
         return traits_type::to_int_type(buffer[0]);
     case ReadResult::end:
         return traits_type::eof();
-    default:
-        throw ReadFailure();
+    case ReadResult::failed:
+        break;
     }
+    throw ReadFailure();
 }

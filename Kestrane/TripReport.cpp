@@ -44,9 +44,25 @@ TripOutcome reportTrip(std::ostream& out) {
 }
 
 bool holdsConsole(TripOutcome outcome) {
-    return outcome == TripOutcome::reported || outcome == TripOutcome::cutShort;
+    switch (outcome) {
+    case TripOutcome::reported:
+    case TripOutcome::cutShort:
+        return true;
+    case TripOutcome::noFile:
+    case TripOutcome::noMemory:
+        return false;
+    }
+    return false; // no other value is made
 }
 
 int exitStatus(TripOutcome outcome) {
-    return outcome == TripOutcome::reported || outcome == TripOutcome::noFile ? 0 : 1;
+    switch (outcome) {
+    case TripOutcome::reported:
+    case TripOutcome::noFile:
+        return 0;
+    case TripOutcome::cutShort:
+    case TripOutcome::noMemory:
+        return 1;
+    }
+    return 1; // no other value is made
 }

@@ -21,9 +21,31 @@ enum class Step {
     outputFailed, // the prompt could not be shown
 };
 
+// Whether `step` ends the dialogue, and if so, with `end` set to how.
+bool endsDialogue(Step step, DialogueEnd& end) {
+    switch (step) {
+    case Step::carryOn:
+    case Step::noMemory:
+        return false;
+    case Step::quit:
+        end = DialogueEnd::quit;
+        return true;
+    case Step::endOfInput:
+        end = DialogueEnd::endOfInput;
+        return true;
+    case Step::inputFailed:
+        end = DialogueEnd::inputFailed;
+        return true;
+    case Step::outputFailed:
+        end = DialogueEnd::outputFailed;
+        return true;
+    }
+    return false; // no other value is made
+}
+
 bool endsDialogue(Step step) {
-    return step == Step::quit || step == Step::endOfInput || step == Step::inputFailed ||
-           step == Step::outputFailed;
+    DialogueEnd end = DialogueEnd::quit;
+    return endsDialogue(step, end);
 }
 
 void writeMenu(std::ostream& out) {
@@ -113,19 +135,6 @@ Step takeTurn(std::istream& in, std::ostream& out, Order& order) {
     return Step::carryOn;
 }
 
-DialogueEnd endOf(Step step) {
-    switch (step) {
-    case Step::endOfInput:
-        return DialogueEnd::endOfInput;
-    case Step::inputFailed:
-        return DialogueEnd::inputFailed;
-    case Step::outputFailed:
-        return DialogueEnd::outputFailed;
-    default:
-        return DialogueEnd::quit;
-    }
-}
-
 } // namespace
 
 DialogueEnd runDialogue(std::istream& in, std::ostream& out) {
@@ -137,8 +146,9 @@ DialogueEnd runDialogue(std::istream& in, std::ostream& out) {
         } catch (const std::bad_alloc&) {
             step = Step::noMemory;
         }
-        if (endsDialogue(step)) {
-            return endOf(step);
+        DialogueEnd end = DialogueEnd::quit;
+        if (endsDialogue(step, end)) {
+            return end;
         }
         if (step == Step::noMemory) {
             out << "Not enough memory: nothing was added." << std::endl;
