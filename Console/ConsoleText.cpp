@@ -87,78 +87,99 @@ bool ConsoleText::nextRun(TextRun& run) {
         if (pending.empty()) {
             return false;
         }
-        if (heldIsAnsi) {
-            // The lead byte of a two-byte ANSI character, with the byte that ends it.
-            joined[0] = held[0];
-            joined[1] = pending.front();
-            pending.remove_prefix(1);
-            heldCount = 0;
-            heldIsAnsi = false;
-            lineIsAnsi = joined[1] != '\n';
-            run = {std::string_view(joined, 2), TextEncoding::ansi};
-            return true;
-        }
-        // Join the held start with as much of its rest as this write brings.
-        unsigned char low = 0;
-        unsigned char high = 0;
-        const std::size_t length = sequenceLength(static_cast<unsigned char>(held[0]), low, high);
-        const std::size_t taken = std::min(length - heldCount, pending.size());
-        std::copy(held, held + heldCount, joined);
-        std::copy(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken),
-                  joined + heldCount);
-        const std::string_view candidate(joined, heldCount + taken);
-        bool cut = false;
-        const bool whole = validPrefix(candidate, cut) == candidate.size();
-        if (whole) {
-            heldCount = 0;
-            pending.remove_prefix(taken);
-            run = {candidate, TextEncoding::utf8};
-            return true;
-        }
-        if (cut) {
-            std::copy(candidate.begin(), candidate.end(), held);
-            heldCount = candidate.size();
-            pending = {};
-            return false;
-        }
-        // Not a character after all: its line is no UTF-8.
-        run = {std::string_view(joined, heldCount), TextEncoding::ansi};
-        heldCount = 0;
-        lineIsAnsi = true;
-        return true;
+        return heldIsAnsi ? finishHeldAnsi(run) : finishHeldUtf8(run);
     }
     if (pending.empty()) {
         return false;
     }
     const std::size_t lineEnd = pending.find('\n');
-    const std::size_t segmentLength =
-        lineEnd == std::string_view::npos ? pending.size() : lineEnd + 1;
-    const std::string_view segment = pending.substr(0, segmentLength);
-    const bool endsLine = lineEnd != std::string_view::npos;
+    const std::string_view segment =
+        pending.substr(0, lineEnd == std::string_view::npos ? pending.size() : lineEnd + 1);
     if (!lineIsAnsi) {
-        bool cut = false;
-        const std::size_t valid = validPrefix(segment, cut);
-        if (valid == segment.size()) {
-            pending.remove_prefix(segmentLength);
-            run = {segment, TextEncoding::utf8};
+        switch (takeUtf8(segment, run)) {
+        case Taken::run:
             return true;
-        }
-        if (cut) {
-            // The write ends inside a character: show what comes before it, hold the rest.
-            if (valid > 0) {
-                pending.remove_prefix(valid);
-                run = {segment.substr(0, valid), TextEncoding::utf8};
-                return true;
-            }
-            std::copy(segment.begin(), segment.end(), held);
-            heldCount = segment.size();
-            pending = {};
+        case Taken::nothing:
             return false;
+        case Taken::notUtf8:
+            break;
         }
     }
+    return takeAnsi(segment, run);
+}
+
+bool ConsoleText::finishHeldAnsi(TextRun& run) {
+    // The lead byte of a two-byte ANSI character, with the byte that ends it.
+    joined[0] = held[0];
+    joined[1] = pending.front();
+    pending.remove_prefix(1);
+    heldCount = 0;
+    heldIsAnsi = false;
+    lineIsAnsi = joined[1] != '\n';
+    run = {std::string_view(joined, 2), TextEncoding::ansi};
+    return true;
+}
+
+bool ConsoleText::finishHeldUtf8(TextRun& run) {
+    // Join the held start with as much of its rest as this write brings.
+    unsigned char low = 0;
+    unsigned char high = 0;
+    const std::size_t length = sequenceLength(static_cast<unsigned char>(held[0]), low, high);
+    const std::size_t taken = std::min(length - heldCount, pending.size());
+    std::copy(held, held + heldCount, joined);
+    std::copy(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken),
+              joined + heldCount);
+    const std::string_view candidate(joined, heldCount + taken);
+    bool cut = false;
+    if (validPrefix(candidate, cut) == candidate.size()) {
+        heldCount = 0;
+        pending.remove_prefix(taken);
+        run = {candidate, TextEncoding::utf8};
+        return true;
+    }
+    if (cut) {
+        // Still cut: this write ended inside the same character.
+        std::copy(candidate.begin(), candidate.end(), held);
+        heldCount = candidate.size();
+        pending = {};
+        return false;
+    }
+    // Not a character after all: its line is no UTF-8. The bytes after the held ones are
+    // still pending, and go out as ANSI.
+    run = {std::string_view(joined, heldCount), TextEncoding::ansi};
+    heldCount = 0;
+    lineIsAnsi = true;
+    return true;
+}
+
+ConsoleText::Taken ConsoleText::takeUtf8(std::string_view segment, TextRun& run) {
+    bool cut = false;
+    const std::size_t valid = validPrefix(segment, cut);
+    if (valid == segment.size()) {
+        pending.remove_prefix(segment.size());
+        run = {segment, TextEncoding::utf8};
+        return Taken::run;
+    }
+    if (!cut) {
+        return Taken::notUtf8;
+    }
+    // The write ends inside a character: show what comes before it, then hold the rest.
+    if (valid > 0) {
+        pending.remove_prefix(valid);
+        run = {segment.substr(0, valid), TextEncoding::utf8};
+        return Taken::run;
+    }
+    std::copy(segment.begin(), segment.end(), held);
+    heldCount = segment.size();
+    pending = {};
+    return Taken::nothing;
+}
+
+bool ConsoleText::takeAnsi(std::string_view segment, TextRun& run) {
     // In a double-byte code page the write may end inside a character: hold its lead byte.
+    const bool endsLine = segment.back() == '\n';
     const std::size_t whole = endsLine ? segment.size() : wholeAnsiPrefix(segment, segment.size());
-    pending.remove_prefix(segmentLength);
+    pending.remove_prefix(segment.size());
     lineIsAnsi = !endsLine;
     if (whole < segment.size()) {
         held[0] = segment[whole];

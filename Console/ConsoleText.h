@@ -60,11 +60,38 @@ private:
     // bytes all of it (up to `limit`). `bytes` must begin at a character.
     std::size_t wholeAnsiPrefix(std::string_view bytes, std::size_t limit) const;
 
-    LeadBytePredicate ansiLeadByte;
-    std::string_view pending;  // what is left of the write being fed
-    bool lineIsAnsi = false;   // the current line was found invalid; it stays ANSI to its end
-    char held[4] = {};         // the start of a character cut at the end of the last write
-    std::size_t heldCount = 0; // at most 3
-    bool heldIsAnsi = false;   // what is held is the lead byte of a two-byte ANSI character
-    char joined[4] = {};       // a held start joined with its rest, as a run of its own
+    // What became of a segment that nextRun tried as UTF-8.
+    enum class Taken {
+        run,     // a run of UTF-8 is given out
+        nothing, // the segment is the start of a cut character, now held
+        notUtf8, // it holds an invalid byte: its line is ANSI from here
+    };
+
+    // nextRun's steps. Each takes what it gives out or holds off the front of `pending`.
+    // Completes the held lead byte of a two-byte ANSI character with the first pending byte.
+    bool finishHeldAnsi(TextRun& run);
+    // Completes the held start of a UTF-8 character, or finds it still cut, or no character.
+    bool finishHeldUtf8(TextRun& run);
+    // `segment`, the front of `pending` up to its first line end, as UTF-8 while it is valid.
+    Taken takeUtf8(std::string_view segment, TextRun& run);
+    // `segment` as ANSI, holding the lead byte of a character that the write cuts at its end.
+    bool takeAnsi(std::string_view segment, TextRun& run);
+
+    LeadBytePredicate ansiLeadByte; // null for a code page of single bytes
+
+    // The rest of the write being fed: neither given out nor held yet. Points into the
+    // caller's bytes.
+    std::string_view pending;
+    // True from the first byte of a line that is not UTF-8 until that line's LF has been
+    // given out; false at the start of every line, and whenever UTF-8 bytes are held.
+    bool lineIsAnsi = false;
+    // The start of a character that the last write cut at its end, to be completed by the
+    // next: heldCount bytes, 0 when nothing is held. When heldIsAnsi, exactly one byte, the
+    // lead byte of a two-byte ANSI character; otherwise 1 to 3 bytes that begin a valid UTF-8
+    // sequence. While anything is held, `pending` is empty until the next feed.
+    char held[4] = {};
+    std::size_t heldCount = 0;
+    bool heldIsAnsi = false;
+    // A run made of held bytes (and what completes them), valid until the next call.
+    char joined[4] = {};
 };
