@@ -11,6 +11,10 @@ dict with the same keys (`input_txt`, `stdin`, `expected`; None for an absent on
 
 The program runs in a fresh temporary directory; it must end with status 0 and write nothing
 to standard error.
+
+With --update, a case folder's `expected.txt` is rewritten with what the program wrote
+instead (when it ended with status 0 and wrote nothing to standard error): the
+`update-expected` target runs every case so after a change of the programs' output.
 """
 import argparse
 import os
@@ -73,6 +77,20 @@ def show(label, data):
     print(f"{label} ({len(data)} bytes): {text}")
 
 
+def update(case, expected, result):
+    """Makes the case folder's expected output what the program wrote."""
+    name = os.path.basename(os.path.normpath(case))
+    if result.returncode != 0 or result.stderr:
+        print(f"NOT UPDATED: {name}: exit status {result.returncode}, standard error "
+              f"{result.stderr[:300]!r}")
+        return 1
+    if result.stdout != expected:
+        with open(os.path.join(case, "expected.txt"), "wb") as f:
+            f.write(result.stdout)
+        print(f"updated: {name}")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -82,7 +100,11 @@ def main():
     parser.add_argument("--valgrind", help="run the program under this valgrind")
     parser.add_argument("--emulator", help="run the program under this command (wine)")
     parser.add_argument("--windows", action="store_true", help="compare as for a Windows build")
+    parser.add_argument("--update", action="store_true",
+                        help="rewrite the case folder's expected.txt with the output")
     args = parser.parse_args()
+    if args.update and (not args.case or args.windows or args.emulator or args.valgrind):
+        parser.error("--update takes a case folder and a native program")
 
     workdir = tempfile.mkdtemp(prefix="kestrane-case-")
     try:
@@ -111,6 +133,8 @@ def main():
             # Every case is deterministic, so a fault of the program's would come again.
             print(f"nothing written (status {result.returncode}); running it once more")
             result = run()
+        if args.update:
+            return update(args.case, expected, result)
         failures = []
         if result.returncode != 0:
             failures.append(f"exit status {result.returncode}, expected 0")
