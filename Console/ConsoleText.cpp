@@ -62,6 +62,19 @@ std::size_t ConsoleText::validPrefix(std::string_view bytes, bool& cut) {
     return start;
 }
 
+void ConsoleText::showAllAs(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::utf8:
+        rule = Rule::allUtf8;
+        lineIsAnsi = false;
+        return;
+    case TextEncoding::ansi:
+        rule = Rule::allAnsi;
+        lineIsAnsi = true;
+        return;
+    }
+}
+
 void ConsoleText::feed(std::string_view bytes) {
     pending = bytes;
 }
@@ -115,7 +128,7 @@ bool ConsoleText::finishHeldAnsi(TextRun& run) {
     pending.remove_prefix(1);
     heldCount = 0;
     heldIsAnsi = false;
-    lineIsAnsi = joined[1] != '\n';
+    lineIsAnsi = joined[1] != '\n' || rule == Rule::allAnsi;
     run = {std::string_view(joined, 2), TextEncoding::ansi};
     return true;
 }
@@ -145,10 +158,11 @@ bool ConsoleText::finishHeldUtf8(TextRun& run) {
         return false;
     }
     // Not a character after all: its line is no UTF-8. The bytes after the held ones are
-    // still pending, and go out as ANSI.
-    run = {std::string_view(joined, heldCount), TextEncoding::ansi};
+    // still pending, and go out as ANSI (or, with every byte as UTF-8, as they come).
+    const bool allUtf8 = rule == Rule::allUtf8;
+    run = {std::string_view(joined, heldCount), allUtf8 ? TextEncoding::utf8 : TextEncoding::ansi};
     heldCount = 0;
-    lineIsAnsi = true;
+    lineIsAnsi = !allUtf8;
     return true;
 }
 
@@ -158,6 +172,12 @@ ConsoleText::Taken ConsoleText::takeUtf8(std::string_view segment, TextRun& run)
     if (valid == segment.size()) {
         pending.remove_prefix(segment.size());
         run = {segment, TextEncoding::utf8};
+        return Taken::run;
+    }
+    if (!cut && rule == Rule::allUtf8) {
+        // Shown as UTF-8 all the same: the valid start, and the byte that begins nothing.
+        pending.remove_prefix(valid + 1);
+        run = {segment.substr(0, valid + 1), TextEncoding::utf8};
         return Taken::run;
     }
     if (!cut) {
@@ -180,7 +200,7 @@ bool ConsoleText::takeAnsi(std::string_view segment, TextRun& run) {
     const bool endsLine = segment.back() == '\n';
     const std::size_t whole = endsLine ? segment.size() : wholeAnsiPrefix(segment, segment.size());
     pending.remove_prefix(segment.size());
-    lineIsAnsi = !endsLine;
+    lineIsAnsi = !endsLine || rule == Rule::allAnsi;
     if (whole < segment.size()) {
         held[0] = segment[whole];
         heldCount = 1;
@@ -210,7 +230,8 @@ std::size_t ConsoleText::pieceLength(TextRun run, std::size_t limit) const {
         return bytes.size();
     }
     if (run.encoding == TextEncoding::utf8) {
-        // A run of UTF-8 is valid: its characters begin at most 3 bytes back.
+        // A run of UTF-8 is valid, but for a last byte that begins nothing when every byte is
+        // shown as UTF-8: its characters begin at most 3 bytes back.
         std::size_t piece = limit;
         while (piece > 0 && isContinuation(static_cast<unsigned char>(bytes[piece]))) {
             --piece;

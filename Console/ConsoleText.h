@@ -7,6 +7,9 @@
 // bytes (the Windows console): each line that is valid UTF-8 as UTF-8, and any other line as
 // text in the ANSI code page, which is what older files and programs hold.
 //
+// A program that knows the encoding of all it will write (Kestrane, once it has read its
+// file) can have every byte shown in that one encoding instead, by showAllAs.
+//
 // Writes may cut a line, or a character, anywhere. A character cut at the end of a write is
 // held back until the rest of it comes, in UTF-8 and in a double-byte ANSI code page alike;
 // a line found invalid is shown as ANSI from that point to its end. Runs are converted in
@@ -30,6 +33,11 @@ public:
     explicit ConsoleText(LeadBytePredicate ansiLeadByte = nullptr) : ansiLeadByte(ansiLeadByte) {}
     ConsoleText(const ConsoleText&) = delete;
     ConsoleText& operator=(const ConsoleText&) = delete;
+
+    // From now on shows every byte in `encoding`, whatever its line holds: in UTF-8, a byte
+    // that begins no character is shown (as U+FFFD) where it stands. A character cut at the
+    // end of a write is still held back.
+    void showAllAs(TextEncoding encoding);
 
     // Starts on the bytes of one write. They must stay valid, and unchanged, until nextRun
     // has returned false.
@@ -77,13 +85,22 @@ private:
     // `segment` as ANSI, holding the lead byte of a character that the write cuts at its end.
     bool takeAnsi(std::string_view segment, TextRun& run);
 
+    // Which encoding each run is shown in.
+    enum class Rule {
+        byLine,  // UTF-8 while a line is valid UTF-8, else ANSI to its end
+        allUtf8, // every byte as UTF-8
+        allAnsi, // every byte as ANSI
+    };
+
     LeadBytePredicate ansiLeadByte; // null for a code page of single bytes
+    Rule rule = Rule::byLine;
 
     // The rest of the write being fed: neither given out nor held yet. Points into the
     // caller's bytes.
     std::string_view pending;
-    // True from the first byte of a line that is not UTF-8 until that line's LF has been
-    // given out; false at the start of every line, and whenever UTF-8 bytes are held.
+    // By line: true from the first byte of a line that is not UTF-8 until that line's LF has
+    // been given out; false at the start of every line, and whenever UTF-8 bytes are held.
+    // With every byte as ANSI, always true; as UTF-8, always false.
     bool lineIsAnsi = false;
     // The start of a character that the last write cut at its end, to be completed by the
     // next: heldCount bytes, 0 when nothing is held. When heldIsAnsi, exactly one byte, the

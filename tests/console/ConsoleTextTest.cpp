@@ -114,6 +114,43 @@ TEST(ConsoleText, HoldsBackATwoByteAnsiCharacterCutAtTheEndOfAWrite) {
         << "in a code page of single bytes nothing is held";
 }
 
+TEST(ConsoleText, ShowsEveryByteInOneEncodingWhenToldTo) {
+    const struct {
+        const char* why;
+        TextEncoding encoding;
+        std::vector<std::string> writes;
+        std::vector<std::string> runs;
+    } cases[] = {
+        // An ANSI file whose names happen to be valid UTF-8 (cp1252's É’ is C9 92; cp932's
+        // half-width katakana are single bytes A1 to DF).
+        {"ANSI: valid UTF-8 too",
+         TextEncoding::ansi,
+         {"ANDR\xc9\x92S INN\n", "ok\n"},
+         {"a:ANDR\xc9\x92S INN\n", "a:ok\n"}},
+        {"ANSI: a cut two-byte character is still held",
+         TextEncoding::ansi,
+         {"X\x93", "\x8c\n", "\xcb\xb6\n"},
+         {"a:X", "a:\x93\x8c", "a:\n", "a:\xcb\xb6\n"}},
+        {"UTF-8: a byte that begins nothing stays UTF-8",
+         TextEncoding::utf8,
+         {"S\xe3o Paulo\n"},
+         {"u:S\xe3", "u:o Paulo\n"}},
+        {"UTF-8: a cut character is still held",
+         TextEncoding::utf8,
+         {"Z\xc3", "\xbcrich\n"},
+         {"u:Z", "u:\xc3\xbc", "u:rich\n"}},
+        {"UTF-8: a held start that is no character",
+         TextEncoding::utf8,
+         {"Z\xc3", "rich\n"},
+         {"u:Z", "u:\xc3", "u:rich\n"}},
+    };
+    for (const auto& row : cases) {
+        ConsoleText text(shiftJisLeadByte);
+        text.showAllAs(row.encoding);
+        EXPECT_EQ(shown(text, row.writes), row.runs) << row.why;
+    }
+}
+
 TEST(ConsoleText, CutsPiecesBetweenCharacters) {
     const std::string x1022(1022, 'X');
     const std::string x1023(1023, 'X');
