@@ -24,8 +24,10 @@ NAMES = [("Zürich", "12.5"), ("São Paulo", "100"), ("Kraków", "7.25")]
 # "ü" straddles the first piece's end.
 LONG_NAMES = [("X" * (4096 - len("Destination: ") - 1) + "ürich", "1"),
               ("X" * (1023 - len("Destination: ")) + "ürich", "2")]
-# On code page 932, the Shift-JIS characters straddle the first 1,024-byte piece's end.
-JAPANESE_NAMES = [("X" * 1010 + "東京大阪東京大阪東京大阪", "5")]
+# On code page 932, the Shift-JIS characters straddle the first 1,024-byte piece's end: in
+# the first line the piece's last byte begins "東", in the second it is the first byte of "大",
+# whose second byte (E5) would pass for the start of a character by the UTF-8 rule.
+JAPANESE_NAMES = [("X" * 1010 + "東京大阪東京大阪東京大阪", "5"), ("X" * 1006 + "東京大阪", "6")]
 
 
 def trip(names):
@@ -49,8 +51,8 @@ CASES = [
     ("a UTF-16 BE file", b"\xfe\xff" + trip(NAMES).encode("utf-16-be"), report(NAMES), None),
     ("long UTF-8 lines cut in writes and pieces", trip(LONG_NAMES).encode("utf-8"),
      report(LONG_NAMES), None),
-    ("a long Shift-JIS line on code page 932", trip(JAPANESE_NAMES).encode("shift_jis"),
-     report(JAPANESE_NAMES), "japanese"),
+    ("long Shift-JIS lines on code page 932, cut in pieces by its own rule",
+     trip(JAPANESE_NAMES).encode("shift_jis"), report(JAPANESE_NAMES), "japanese"),
 ]
 
 
