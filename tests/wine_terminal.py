@@ -4,6 +4,11 @@ console, and reads back the text that the console shows.
 Wine draws the console in the Unix locale (so LANG=C.UTF-8 makes the screen UTF-8), moves the
 cursor instead of drawing blanks and tabs, hides and shows the cursor around each write and
 takes Enter as CR; screen_text undoes the drawing so that what shows can be compared whole.
+
+Wine's console takes keys from the terminal only once a program reads, so keys pressed before
+that (early, or while the program writes) and keys that the terminal cannot send (Ctrl-Z) go
+through the tests' helper console_keys.exe: it puts them into the console's input, then starts
+the program on the same console.
 """
 import os
 import re
@@ -53,10 +58,20 @@ def japanese_locale():
     return {"LANG": "ja_JP.UTF-8", "LOCPATH": folder}
 
 
+def key_codes(keys):
+    """`keys` as console_keys.exe takes them: UTF-16 code units in hexadecimal, with commas."""
+    units = keys.encode("utf-16-le")
+    return ",".join(f"{int.from_bytes(units[i:i + 2], 'little'):x}"
+                    for i in range(0, len(units), 2))
+
+
 class WineConsole:
-    def __init__(self, program, workdir, environment=None):
+    def __init__(self, program, workdir, environment=None, pressed="", console_keys=None):
+        """Starts `program` at a console of its own; with `pressed`, keys that console_keys.exe
+        (the path `console_keys`) presses on it before the program starts."""
         environment = dict(os.environ, **dict({"LANG": "C.UTF-8"}, **(environment or {})))
-        self.child = pexpect.spawn("wine", [program], cwd=workdir, env=environment,
+        command = [console_keys, key_codes(pressed), program] if pressed else [program]
+        self.child = pexpect.spawn("wine", command, cwd=workdir, env=environment,
                                    encoding="utf-8", codec_errors="replace", timeout=30,
                                    dimensions=(100, 200))
         self.raw = ""
@@ -99,12 +114,17 @@ class WineConsole:
                 break
         return self.child.isalive()
 
-    def finish(self):
-        """Reads to the end; the exit status."""
-        try:
-            while True:
-                self.raw += self.child.read_nonblocking(4096, timeout=30)
-        except pexpect.EOF:
-            pass
-        self.child.close()
-        return self.child.exitstatus
+    def finish(self, timeout=60):
+        """Reads to the end; the exit status, or None when the program is still running after
+        `timeout` seconds (it is then ended)."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                self.raw += self.child.read_nonblocking(4096, timeout=0.5)
+            except pexpect.TIMEOUT:
+                pass
+            except pexpect.EOF:
+                self.child.close()
+                return self.child.exitstatus
+        self.child.close(force=True)
+        return None

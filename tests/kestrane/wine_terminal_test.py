@@ -3,12 +3,11 @@
 show as they were written, whether the file is UTF-8, UTF-8 with a byte-order mark, ANSI
 (cp1252, and Shift-JIS on a Japanese Windows) or UTF-16 with a mark; long lines must show
 whole, with no character cut where the output is written or converted in pieces; the pause
-then waits for a key, and one key ends it with status 0.
+then waits for a key, and one key ends it with status 0. A key pressed before the report
+appeared (pressed by console_keys.exe, since wine's console takes keys from the terminal only
+once a program reads) must be dropped, not end the pause.
 
-(Keys pressed before the report appeared are dropped before the pause, but wine's console
-takes keys from the terminal only once a program reads them, so that cannot be shown here.)
-
-Usage: wine_terminal_test.py PATH-TO-KESTRANE.EXE
+Usage: wine_terminal_test.py PATH-TO-KESTRANE.EXE PATH-TO-CONSOLE_KEYS.EXE
 """
 import os
 import shutil
@@ -24,8 +23,10 @@ NAMES = [("Zürich", "12.5"), ("São Paulo", "100"), ("Kraków", "7.25")]
 # "ü" straddles the first piece's end.
 LONG_NAMES = [("X" * (4096 - len("Destination: ") - 1) + "ürich", "1"),
               ("X" * (1023 - len("Destination: ")) + "ürich", "2")]
-# On code page 932, the Shift-JIS characters straddle the first 1,024-byte piece's end.
-JAPANESE_NAMES = [("X" * 1010 + "東京大阪東京大阪東京大阪", "5")]
+# On code page 932, the Shift-JIS characters straddle the first 1,024-byte piece's end: in
+# the first line the piece's last byte begins "東", in the second it is the first byte of "大",
+# whose second byte (E5) would pass for the start of a character by the UTF-8 rule.
+JAPANESE_NAMES = [("X" * 1010 + "東京大阪東京大阪東京大阪", "5"), ("X" * 1006 + "東京大阪", "6")]
 
 
 def trip(names):
@@ -38,27 +39,34 @@ def report(names):
     return "".join(lines) + f"Total Cost: ${total:g}\n"
 
 
-# What, the file's bytes, the report it must show, and the locale it runs in.
+# What, the file's bytes, the report it must show, the locale it runs in, and the keys
+# pressed before it starts.
 CASES = [
-    ("a UTF-8 file", trip(NAMES).encode("utf-8"), report(NAMES), None),
+    ("a UTF-8 file", trip(NAMES).encode("utf-8"), report(NAMES), None, ""),
     ("a UTF-8 file with a byte-order mark", b"\xef\xbb\xbf" + trip(NAMES).encode("utf-8"),
-     report(NAMES), None),
-    ("an ANSI (cp1252) file", trip(NAMES).encode("cp1252"), report(NAMES), None),
+     report(NAMES), None, ""),
+    ("an ANSI (cp1252) file", trip(NAMES).encode("cp1252"), report(NAMES), None, ""),
     ("a UTF-16 LE file, as PowerShell 5 and Notepad write it",
-     b"\xff\xfe" + trip(NAMES).encode("utf-16-le"), report(NAMES), None),
-    ("a UTF-16 BE file", b"\xfe\xff" + trip(NAMES).encode("utf-16-be"), report(NAMES), None),
+     b"\xff\xfe" + trip(NAMES).encode("utf-16-le"), report(NAMES), None, ""),
+    ("a UTF-16 BE file", b"\xfe\xff" + trip(NAMES).encode("utf-16-be"), report(NAMES), None,
+     ""),
     ("long UTF-8 lines cut in writes and pieces", trip(LONG_NAMES).encode("utf-8"),
-     report(LONG_NAMES), None),
-    ("a long Shift-JIS line on code page 932", trip(JAPANESE_NAMES).encode("shift_jis"),
-     report(JAPANESE_NAMES), "japanese"),
+     report(LONG_NAMES), None, ""),
+    ("long Shift-JIS lines on code page 932, cut in pieces by its own rule",
+     trip(JAPANESE_NAMES).encode("shift_jis"), report(JAPANESE_NAMES), "japanese", ""),
+    # Left in the console's input, the key would end the pause before it is seen.
+    ("a key pressed before the pause, dropped", trip(NAMES).encode("utf-8"), report(NAMES),
+     None, "y"),
 ]
+# cmd's pause prompt under wine, in English.
+PAUSE_PROMPT = "Press any key to continue"
 
 
-def check(program, workdir, content, expected, locale):
+def check(program, console_keys, workdir, content, expected, locale, pressed):
     with open(os.path.join(workdir, "input.txt"), "wb") as f:
         f.write(content)
-    console = WineConsole(program, workdir, japanese_locale() if locale else None)
-    # The pause's prompt is in the locale's language: wait for the total instead.
+    console = WineConsole(program, workdir, japanese_locale() if locale else None, pressed,
+                          console_keys)
     last_line = expected.splitlines()[-1]
     if not console.wait_for(last_line):
         return f"no total; the screen: {console.shown()!r}"
@@ -68,10 +76,16 @@ def check(program, workdir, content, expected, locale):
     # trailing: compare the text without its line breaks and blanks.
     if "".join(shown.split()) != "".join(as_shown(expected).split()):
         return f"the report shows as {shown!r}"
+    # The pause's prompt is in the locale's language; in English, the wait below starts
+    # once the pause has begun to read.
+    if not locale and not console.wait_for(PAUSE_PROMPT):
+        return f"no pause prompt; the screen: {console.shown()!r}"
     if not console.settle(1.0):
         return "the pause did not wait for a key"
     console.type("y")
     status = console.finish()
+    if status is None:
+        return "the pause did not end on a key"
     if status != 0:
         return f"exit status {status}"
     return None
@@ -79,11 +93,13 @@ def check(program, workdir, content, expected, locale):
 
 def main():
     program = os.path.abspath(sys.argv[1])
+    console_keys = os.path.abspath(sys.argv[2])
     workdir = tempfile.mkdtemp(prefix="kestrane-wine-tty-")
     failed = 0
     try:
-        for what, content, expected, locale in CASES:
-            complaint = check(program, workdir, content, expected, locale)
+        for what, content, expected, locale, pressed in CASES:
+            complaint = check(program, console_keys, workdir, content, expected, locale,
+                              pressed)
             print(f"{'FAILED' if complaint else 'ok'}: {what}" + (f": {complaint}" if complaint else ""))
             failed += complaint is not None
     finally:

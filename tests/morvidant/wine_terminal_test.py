@@ -4,9 +4,10 @@ only once its prompt shows, so a prompt not shown before the program waits fails
 names typed with accents must be found and listed as typed; the whole screen is compared at
 the end. Then a name with a character beyond the BMP where the console's reads cut it in two
 UTF-16 halves must be listed whole; with the output in a file, since wine's screen cannot
-draw such characters.
+draw such characters. And Ctrl-Z and Enter first on a line (pressed by console_keys.exe,
+since wine's console drops a Ctrl-Z typed at the terminal) must end the input as its end does.
 
-Usage: wine_terminal_test.py PATH-TO-MORVIDANT.EXE
+Usage: wine_terminal_test.py PATH-TO-MORVIDANT.EXE PATH-TO-CONSOLE_KEYS.EXE
 """
 import os
 import sys
@@ -66,11 +67,31 @@ def surrogate_pair_split_between_reads(program):
     return None
 
 
+def ctrl_z_ends_the_input(program, console_keys):
+    """A complaint, or None. After one answer, Ctrl-Z then Enter: the console echoes "^Z" and
+    ends its line, and the program, at the end of its input, ends the console's line too and
+    exits with status 0."""
+    console = WineConsole(program, os.getcwd(), pressed="C\r\x1a\r", console_keys=console_keys)
+    status = console.finish()
+    expected = (MENU + "Option: C\nORDER CONTENT: \nThere are no ordered systems.\n" + MENU
+                + "Option: ^Z\n\n")
+    if console.shown() != as_shown(expected):
+        return f"the screen shows {console.shown()!r}"
+    if status != 0:
+        return "still waiting for input" if status is None else f"exit status {status}"
+    return None
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
+    console_keys = os.path.abspath(sys.argv[2])
     complaint = surrogate_pair_split_between_reads(program)
     print(f"{'FAILED' if complaint else 'ok'}: a character split between two reads of the console"
           + (f": {complaint}" if complaint else ""))
+    ctrl_z_complaint = ctrl_z_ends_the_input(program, console_keys)
+    print(f"{'FAILED' if ctrl_z_complaint else 'ok'}: Ctrl-Z and Enter first on a line end the input"
+          + (f": {ctrl_z_complaint}" if ctrl_z_complaint else ""))
+    complaint = complaint or ctrl_z_complaint
     console = WineConsole(program, os.getcwd())
     transcript = ""
     for shown, typed in DIALOGUE:
