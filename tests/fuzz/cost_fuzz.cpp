@@ -7,8 +7,12 @@
 // must give what the stream's formatted input of a double gives. With every library, a line
 // that is just a plain number (blanks, a sign, digits with at most one point, an exponent) must
 // give what the C library's strtod makes of the whole of it, an infinity taken as the largest
-// double: a reference that needs no stream.
+// double: a reference that needs no stream. (Both references read through the C library's
+// strtod; where it cannot read the longest lines, such as MinGW's, those are left to the
+// first check.)
 #include "CostReader.h"
+
+#include "LongNumbers.h"
 
 #include <cmath>
 #include <cstddef>
@@ -102,6 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string line = expanded(data, size);
     const double cost = readCost(line);
     require(sameDouble(cost, readCostByStrtod(line)));
+    if (!strtodReads(line)) {
+        return 0; // the references below read through this C library's strtod
+    }
 #if defined(__GLIBCXX__)
     std::istringstream parser(line);
     parser.imbue(std::locale::classic());

@@ -1,5 +1,7 @@
 #include "CostReader.h"
 
+#include "LongNumbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -132,9 +134,13 @@ TEST(ReadCost, TheStrtodReadingGivesTheSame) {
 
 #if defined(__GLIBCXX__)
 // libstdc++'s own formatted input is the rule; other libraries' streams read hexadecimal
-// numbers, infinities and NaN too.
+// numbers, infinities and NaN too. (Where the C library under it cannot read the longest
+// lines, those rows hold by the rule alone.)
 TEST(ReadCost, GivesWhatLibstdcxxStreamsGive) {
     for (const CostCase& row : costCases) {
+        if (!strtodReads(row.line)) {
+            continue;
+        }
         std::istringstream parser(row.line);
         parser.imbue(std::locale::classic());
         double expected = 0.0;
