@@ -4,11 +4,25 @@
 #include <ostream>
 #include <windows.h>
 
+namespace {
+
+bool isConsole(DWORD standardHandle) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(standardHandle), &mode) != 0;
+}
+
+} // namespace
+
 void pauseConsole(std::ostream& out) {
     // "pause" writes its own prompt; what the report wrote must stand before it.
     out.flush();
-    // A key pressed while the report was being written must not end the wait unseen. Fails
-    // harmlessly when standard input is no console.
+    // Only a person at the console, who sees the report there, can press the key: with the
+    // report in a file or a pipe the prompt goes with it, and the pause ends at once.
+    if (!isConsole(STD_INPUT_HANDLE) || !isConsole(STD_OUTPUT_HANDLE)) {
+        (void)std::system("pause <nul");
+        return;
+    }
+    // A key pressed while the report was being written must not end the wait unseen.
     FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
     (void)std::system("pause");
 }

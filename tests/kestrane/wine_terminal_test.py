@@ -5,7 +5,8 @@ show as they were written, whether the file is UTF-8, UTF-8 with a byte-order ma
 whole, with no character cut where the output is written or converted in pieces; the pause
 then waits for a key, and one key ends it with status 0. A key pressed before the report
 appeared (pressed by console_keys.exe, since wine's console takes keys from the terminal only
-once a program reads) must be dropped, not end the pause.
+once a program reads) must be dropped, not end the pause. With its output redirected to a
+file, it must end by itself, with the pause's prompt in the file.
 
 Usage: wine_terminal_test.py PATH-TO-KESTRANE.EXE PATH-TO-CONSOLE_KEYS.EXE
 """
@@ -13,6 +14,8 @@ import os
 import shutil
 import sys
 import tempfile
+
+import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from wine_terminal import WineConsole, as_shown, japanese_locale  # noqa: E402
@@ -91,6 +94,30 @@ def check(program, console_keys, workdir, content, expected, locale, pressed):
     return None
 
 
+def redirected_report_ends_by_itself(program, workdir):
+    """kestrane.exe > out.txt at a console: nobody sees the report there, so the pause writes
+    its prompt into the file too and ends at once."""
+    with open(os.path.join(workdir, "input.txt"), "wb") as f:
+        f.write(trip(NAMES).encode("utf-8"))
+    environment = dict(os.environ, LANG="C.UTF-8")
+    child = pexpect.spawn("sh", ["-c", 'exec wine "$0" > out.txt', program], cwd=workdir,
+                          env=environment, encoding="utf-8", codec_errors="replace",
+                          timeout=60, dimensions=(100, 200))
+    try:
+        child.expect(pexpect.EOF)
+    except pexpect.TIMEOUT:
+        child.close(force=True)
+        return "it did not end by itself: the pause waits with its prompt in the file"
+    child.close()
+    if child.exitstatus != 0:
+        return f"exit status {child.exitstatus}"
+    with open(os.path.join(workdir, "out.txt"), "rb") as f:
+        written = f.read().replace(b"\r\n", b"\n")
+    if not written.startswith(report(NAMES).encode("utf-8") + PAUSE_PROMPT.encode()):
+        return f"the file holds {written!r}"
+    return None
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     console_keys = os.path.abspath(sys.argv[2])
@@ -102,6 +129,10 @@ def main():
                               pressed)
             print(f"{'FAILED' if complaint else 'ok'}: {what}" + (f": {complaint}" if complaint else ""))
             failed += complaint is not None
+        complaint = redirected_report_ends_by_itself(program, workdir)
+        what = "the report redirected to a file ends by itself, the prompt in the file"
+        print(f"{'FAILED' if complaint else 'ok'}: {what}" + (f": {complaint}" if complaint else ""))
+        failed += complaint is not None
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
     sys.exit(1 if failed else 0)
