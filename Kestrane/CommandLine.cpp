@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "CommandLineConventions.h"
+
 #include <cstring>
 #include <ostream>
 
@@ -9,7 +11,7 @@ bool answerCommandLine(int argc, const char* const argv[], std::ostream& out) {
             out << "kestrane " << PROGRAM_VERSION << std::endl;
             return true;
         }
-        if (std::strcmp(argv[i], "--help") == 0) {
+        if (asksForHelp(argv[i])) {
             out << "Usage: kestrane [--help | --version]\n"
                    "Reads the trip in input.txt in the current directory, a destination line\n"
                    "and then a cost line for each leg, writes one line per leg and the total\n"

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "CommandLineConventions.h"
+
 #include <cstring>
 #include <ostream>
 
@@ -9,7 +11,7 @@ bool answerCommandLine(int argc, const char* const argv[], std::ostream& out) {
             out << "morvidant " << PROGRAM_VERSION << std::endl;
             return true;
         }
-        if (std::strcmp(argv[i], "--help") == 0) {
+        if (asksForHelp(argv[i])) {
             out << "Usage: morvidant [--help | --version]\n"
                    "Builds an order of named systems and their components through a menu on\n"
                    "standard input and output: A adds a system, B adds a component to a\n"

@@ -3,11 +3,11 @@
 
   package_test.py deb PACKAGE.deb   fields, file list, and the unpacked programs at work
   package_test.py zip PACKAGE.zip [--native BUILD]
-                                    file list, CR LF text files, no DLL needed beyond
-                                    Windows' own, each .exe's version resource and manifest;
-                                    with BUILD, a native build of the same sources with its
-                                    test twins, README.txt's messages and exit statuses held
-                                    to what the programs do
+                                    file list, CR LF text files, README.txt's width, no DLL
+                                    needed beyond Windows' own, each .exe's version resource
+                                    and manifest; with BUILD, a native build of the same
+                                    sources with its test twins, README.txt's messages, exit
+                                    statuses and written costs held to what the programs do
 
 The .zip's checks read the version resources with pefile (Debian: python3-pefile).
 """
@@ -42,6 +42,11 @@ DEB_FILES = {
 
 ZIP_FILES = {"kestrane.exe", "morvidant.exe", "input.txt", "README.txt"}
 ZIP_TEXT_FILES = ("input.txt", "README.txt")
+# `type README.txt` in an 80-column console wraps a line of 80 characters or more.
+README_WIDTH = 79
+# The costs whose written forms README.txt must show: a cent dropped, a seventh digit
+# rounded away, and the exponent form.
+README_COST_EXAMPLES = ("1995.50", "123456.78", "1250000")
 RT_MANIFEST = 24
 
 # DLLs that every Windows has; a program that needs any other would not start alone.
@@ -181,6 +186,31 @@ SUPPORTED_OS = {
 }
 
 
+def written_costs(native, costs):
+    """What the native kestrane writes for each of `costs`, as the cost of a leg."""
+    trip = "".join(f"Leg {number}\n{cost}\n" for number, cost in enumerate(costs))
+    _, report, _ = Run(None)(os.path.join(os.path.abspath(native), "Kestrane/kestrane"),
+                             trip=trip.encode())
+    return re.findall(r"^Destination: Leg \d+, Cost: \$(\S+)$", report.decode(), re.MULTILINE)
+
+
+def check_cost_digits(text, native):
+    """README.txt gives the rule by which costs are written, with examples of it that are
+    what kestrane writes."""
+    flat = " ".join(text.split())
+    rule = re.search(r"written with six significant digits: (.+?\.)(?: |$)", flat)
+    yield "README.txt says that costs are written with six significant digits", rule is not None
+    examples = re.findall(r"(\d[\d.]*) (?:shows )?as (\S+?)(?=[,.]?(?: |$))",
+                          rule.group(1) if rule else "")
+    shown = dict(examples)
+    yield (f"README.txt's examples {examples} show {list(README_COST_EXAMPLES)}",
+           all(cost in shown for cost in README_COST_EXAMPLES))
+    if examples:
+        written = written_costs(native, [cost for cost, _ in examples])
+        yield (f"README.txt's written costs {[form for _, form in examples]} are kestrane's "
+               f"{written}", written == [form for _, form in examples])
+
+
 def check_readme(text, native):
     with open(os.path.join(ROOT, "cmake", "program.manifest.in"), encoding="utf-8") as f:
         declared = {version for guid in re.findall(r'supportedOS Id="\{([^}]+)\}"', f.read())
@@ -209,6 +239,7 @@ def check_readme(text, native):
         if message.startswith("Error:"):
             yield (f"README.txt's message {message!r} is the programs'",
                    any(message in written for runs in cases.values() for _, written in runs))
+    yield from check_cost_digits(text, native)
 
 
 def check_zip(package, native=None):
@@ -227,6 +258,10 @@ def check_zip(package, native=None):
                     text = f.read()
                 lone_lf = text.replace(b"\r\n", b"").count(b"\n")
                 yield f"{name} has CR LF line ends", lone_lf == 0 and b"\r\n" in text
+            with open(os.path.join(unpacked, "README.txt"), encoding="utf-8") as f:
+                wide = [line for line in f.read().replace("\r\n", "\n").splitlines()
+                        if len(line) > README_WIDTH]
+            yield f"README.txt has no line wider than {README_WIDTH} characters {wide}", not wide
             if native:
                 with open(os.path.join(unpacked, "README.txt"), encoding="utf-8") as f:
                     yield from check_readme(f.read().replace("\r\n", "\n"), native)

@@ -5,7 +5,9 @@ A case is a folder holding:
 - `input.txt` (optional): put into the working directory, a file or a folder;
 - `stdin.txt` (optional): what is typed on standard input, else it reads /dev/null;
 - `arguments.txt` (optional): the command line's arguments, one per line;
-- `expected.txt`: the whole expected standard output.
+- `expected.txt`: the whole expected standard output;
+- `expected-windows.txt` (optional): the output of a Windows build instead, where the
+  platforms' conventions differ (`/?` asks a Windows program for its usage);
 or a case that a Python module generates: its CASES maps a name to a function returning a
 dict with the same keys (`input_txt`, `stdin`, `expected`; None for an absent one).
 
@@ -52,8 +54,11 @@ def load_case(args, workdir):
         shutil.copytree(source, target)
     elif os.path.exists(source):
         shutil.copyfile(source, target)
-    return (read_if_present(os.path.join(args.case, "stdin.txt")),
-            read_if_present(os.path.join(args.case, "expected.txt")))
+    expected = read_if_present(os.path.join(args.case, "expected.txt"))
+    on_windows = read_if_present(os.path.join(args.case, "expected-windows.txt"))
+    if args.windows and on_windows is not None:
+        expected = on_windows
+    return read_if_present(os.path.join(args.case, "stdin.txt")), expected
 
 
 def compare(actual, expected, windows):
