@@ -8,6 +8,9 @@
                                     and manifest; with BUILD, a native build of the same
                                     sources with its test twins, README.txt's messages, exit
                                     statuses and written costs held to what the programs do
+  package_test.py readme README.txt --native BUILD
+                                    README.txt as configured, without a package: its width,
+                                    and all it tells held to the native build's programs
 
 The .zip's checks read the version resources with pefile (Debian: python3-pefile).
 """
@@ -242,6 +245,16 @@ def check_readme(text, native):
     yield from check_cost_digits(text, native)
 
 
+def check_readme_file(path, native=None):
+    """README.txt's width and, given a native build, what it tells against the programs."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read().replace("\r\n", "\n")
+    wide = [line for line in text.splitlines() if len(line) > README_WIDTH]
+    yield f"README.txt has no line wider than {README_WIDTH} characters {wide}", not wide
+    if native:
+        yield from check_readme(text, native)
+
+
 def check_zip(package, native=None):
     with zipfile.ZipFile(package) as archive:
         names = archive.namelist()
@@ -258,13 +271,7 @@ def check_zip(package, native=None):
                     text = f.read()
                 lone_lf = text.replace(b"\r\n", b"").count(b"\n")
                 yield f"{name} has CR LF line ends", lone_lf == 0 and b"\r\n" in text
-            with open(os.path.join(unpacked, "README.txt"), encoding="utf-8") as f:
-                wide = [line for line in f.read().replace("\r\n", "\n").splitlines()
-                        if len(line) > README_WIDTH]
-            yield f"README.txt has no line wider than {README_WIDTH} characters {wide}", not wide
-            if native:
-                with open(os.path.join(unpacked, "README.txt"), encoding="utf-8") as f:
-                    yield from check_readme(f.read().replace("\r\n", "\n"), native)
+            yield from check_readme_file(os.path.join(unpacked, "README.txt"), native)
             for program in ("kestrane.exe", "morvidant.exe"):
                 path = os.path.join(unpacked, program)
                 headers = output("x86_64-w64-mingw32-objdump", "-p", path).decode()
@@ -278,7 +285,9 @@ def check_zip(package, native=None):
 def main():
     kind, package = sys.argv[1], sys.argv[2]
     native = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == "--native" else None
-    checks = check_deb(package) if kind == "deb" else check_zip(package, native)
+    checks = (check_deb(package) if kind == "deb"
+              else check_readme_file(package, native) if kind == "readme"
+              else check_zip(package, native))
     failed = 0
     for what, holds in checks:
         print(("ok: " if holds else "FAILED: ") + what)
