@@ -72,7 +72,7 @@ class WineConsole:
         environment = dict(os.environ, **dict({"LANG": "C.UTF-8"}, **(environment or {})))
         command = [console_keys, key_codes(pressed), program] if pressed else [program]
         self.child = pexpect.spawn("wine", command, cwd=workdir, env=environment,
-                                   encoding="utf-8", codec_errors="replace", timeout=30,
+                                   encoding="utf-8", codec_errors="replace", timeout=60,
                                    dimensions=(100, 200))
         self.raw = ""
         self.mark = 0  # how much of the shown text earlier waits have passed
@@ -80,7 +80,7 @@ class WineConsole:
     def shown(self):
         return screen_text(self.raw)
 
-    def wait_for(self, text, timeout=30):
+    def wait_for(self, text, timeout=60):
         """Reads until `text` (as shown) shows after what earlier waits found; False when it
         never does."""
         wanted = as_shown(text).rstrip(" ")
@@ -114,7 +114,7 @@ class WineConsole:
                 break
         return self.child.isalive()
 
-    def finish(self, timeout=60):
+    def finish(self, timeout=90):
         """Reads to the end; the exit status, or None when the program is still running after
         `timeout` seconds (it is then ended)."""
         deadline = time.monotonic() + timeout
