@@ -5,8 +5,8 @@
 // The trip's text reader, on the same bytes in any pieces, keeps its own rules.
 #include "CostReader.h"
 #include "Itinerary.h"
+#include "TextDecoder.h"
 #include "TripFile.h"
-#include "TripText.h"
 
 #include "PiecesBuffer.h"
 
@@ -61,7 +61,7 @@ void requireCostReadsAsTheStreamDoes(const std::string& line) {
 // The trip's text as its reader makes it of `content`, arriving in pieces of `piece` bytes.
 std::string textOf(const std::string& content, std::size_t piece) {
     PiecesBuffer file(PiecesBuffer::cut(content, piece));
-    TripText text(file);
+    TextDecoder text(file);
     return std::string(std::istreambuf_iterator<char>(&text), std::istreambuf_iterator<char>());
 }
 

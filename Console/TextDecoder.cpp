@@ -1,4 +1,4 @@
-#include "TripText.h"
+#include "TextDecoder.h"
 
 #include <algorithm>
 
@@ -14,13 +14,13 @@ bool isLowSurrogate(char32_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-unsigned char byteOf(TripText::int_type c) {
-    return static_cast<unsigned char>(TripText::traits_type::to_char_type(c));
+unsigned char byteOf(TextDecoder::int_type c) {
+    return static_cast<unsigned char>(TextDecoder::traits_type::to_char_type(c));
 }
 
 } // namespace
 
-TripText::int_type TripText::underflow() {
+TextDecoder::int_type TextDecoder::underflow() {
     if (encoding == Encoding::undecided) {
         decideEncoding();
     }
@@ -36,7 +36,7 @@ TripText::int_type TripText::underflow() {
     return traits_type::to_int_type(text[0]);
 }
 
-void TripText::decideEncoding() {
+void TextDecoder::decideEncoding() {
     // Each byte is taken only while it can still be part of a mark; the first that cannot
     // stays in the file. None of what is taken is a line end, so a read error here cuts no
     // line that was read whole.
@@ -70,7 +70,7 @@ void TripText::decideEncoding() {
     }
 }
 
-std::size_t TripText::fillText() {
+std::size_t TextDecoder::fillText() {
     if (encoding == Encoding::bytes) {
         return readFile(text, sizeof text);
     }
@@ -124,7 +124,7 @@ std::size_t TripText::fillText() {
     return length;
 }
 
-std::size_t TripText::readFile(char* to, std::size_t size) {
+std::size_t TextDecoder::readFile(char* to, std::size_t size) {
     if (traits_type::eq_int_type(file.sgetc(), traits_type::eof())) {
         return 0;
     }
@@ -135,7 +135,7 @@ std::size_t TripText::readFile(char* to, std::size_t size) {
     return static_cast<std::size_t>(file.sgetn(to, wanted));
 }
 
-void TripText::appendUtf8(char32_t codePoint, std::size_t& length) {
+void TextDecoder::appendUtf8(char32_t codePoint, std::size_t& length) {
     char* out = text + length;
     if (codePoint < 0x80) {
         *out++ = static_cast<char>(codePoint);

@@ -1,4 +1,4 @@
-#include "TripText.h"
+#include "TextDecoder.h"
 
 #include "PiecesBuffer.h"
 
@@ -12,10 +12,10 @@
 
 namespace {
 
-// Everything that TripText makes of a file that arrives in `pieces`.
+// Everything that TextDecoder makes of a file that arrives in `pieces`.
 std::string textOf(std::vector<std::string> pieces) {
     PiecesBuffer file(std::move(pieces));
-    TripText text(file);
+    TextDecoder text(file);
     return std::string(std::istreambuf_iterator<char>(&text), std::istreambuf_iterator<char>());
 }
 
@@ -28,7 +28,7 @@ const std::string utf16BigEndian = std::string("\xFE\xFF\0Z\0\xFC\0r\0i\0c\0h\0\
                                                "\0001\x20\xAC\0\n\xD8\x3D\xDE\x00",
                                                28);
 
-TEST(TripText, TheFirstBytesDecideTheEncoding) {
+TEST(TextDecoder, TheFirstBytesDecideTheEncoding) {
     const struct {
         const char* why;
         std::string file;
@@ -87,7 +87,7 @@ TEST(TripText, TheFirstBytesDecideTheEncoding) {
     }
 }
 
-TEST(TripText, AMarkInPiecesIsTheSameMark) {
+TEST(TextDecoder, AMarkInPiecesIsTheSameMark) {
     const struct {
         const char* why;
         std::vector<std::string> pieces;
@@ -106,9 +106,9 @@ TEST(TripText, AMarkInPiecesIsTheSameMark) {
     }
 }
 
-TEST(TripText, WhatCameBeforeAReadErrorIsPassedOnFirst) {
+TEST(TextDecoder, WhatCameBeforeAReadErrorIsPassedOnFirst) {
     PiecesBuffer file({"Paris\n250.5\n", "Ro"}, true);
-    TripText text(file);
+    TextDecoder text(file);
     std::istream in(&text);
     std::string line;
     ASSERT_TRUE(std::getline(in, line));

@@ -3,28 +3,28 @@
 #include <cstddef>
 #include <streambuf>
 
-// The text of a trip file, as its lines are read: the file's bytes, in UTF-8 whatever the
-// file's encoding, so that every rule after it sees the same lines.
+// The text of an input, a file or a pipe, as its lines are read: its bytes, in UTF-8
+// whatever its encoding, so that every rule after it sees the same lines.
 //
-// The file's first bytes decide the encoding:
+// The input's first bytes decide the encoding:
 // - a UTF-8 byte-order mark (EF BB BF) is dropped, and the bytes after it pass unchanged;
 // - a UTF-16 mark (FF FE little-endian, FE FF big-endian) is dropped, and the UTF-16 text
 //   after it arrives as UTF-8; an unpaired surrogate, or a last byte that leaves a code unit
 //   cut, arrives as U+FFFD;
 // - anything else is bytes, passed unchanged, the start of a mark included.
 // The mark is decided on as the bytes arrive, in whatever pieces: nothing is ever put back
-// into the file, which a pipe or a FIFO could not take.
+// into the input, which a pipe or a FIFO could not take.
 //
-// Reads the file one of its buffers at a time, so that what it read before a read error is
-// all passed on before the error comes; the error comes as the file's buffer reports it.
+// Reads the input one of its buffers at a time, so that what it read before a read error is
+// all passed on before the error comes; the error comes as the input's buffer reports it.
 // Needs no memory beyond the object.
-class TripText : public std::streambuf {
+class TextDecoder : public std::streambuf {
 public:
-    // Reads from `file`, which must outlive it.
-    explicit TripText(std::streambuf& file) : file(file) {}
-    TripText(const TripText&) = delete;
-    TripText& operator=(const TripText&) = delete;
-    ~TripText() override = default;
+    // Reads from `input`, which must outlive it.
+    explicit TextDecoder(std::streambuf& input) : file(input) {}
+    TextDecoder(const TextDecoder&) = delete;
+    TextDecoder& operator=(const TextDecoder&) = delete;
+    ~TextDecoder() override = default;
 
 protected:
     int_type underflow() override;
