@@ -27,7 +27,7 @@
 // two bytes, which tell UTF-16 from UTF-32.
 //
 // Reads the input one of its buffers at a time, and passes on what a read brought as soon
-// as it is whole characters, waiting for more only to complete a mark or a code unit: what
+// as it is whole characters, waiting for more only to complete a mark or a character: what
 // it read before a read error is all passed on before the error comes, and a line that a
 // pipe has brought is passed on without waiting for the next. The error comes as the
 // input's buffer reports it. Needs no memory beyond the object.
