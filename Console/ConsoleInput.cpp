@@ -12,7 +12,8 @@ struct ReadFailure : std::exception {};
 
 } // namespace
 
-ConsoleInput::ConsoleInput() : in(this) {}
+ConsoleInput::ConsoleInput()
+    : text(*this), in(standardInputIsConsole() ? static_cast<std::streambuf*>(this) : &text) {}
 
 ConsoleInput::int_type ConsoleInput::underflow() {
     const long got = readStandardInput(std::begin(buffer), sizeof buffer, reason);

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "TextDecoder.h"
+
 #include <istream>
 #include <streambuf>
 
 // Standard input as a stream, read through StandardStreams.h as it comes: a line typed at a
 // console is there as soon as it is typed.
+//
+// At a console or terminal the text passes as the platform gives it (UTF-8 at a Windows
+// console). Any other standard input, a file or a pipe, is read through a TextDecoder as a
+// file is: a UTF-8 mark at its start is dropped, UTF-16 and UTF-32 with a mark arrive as
+// UTF-8, and without one its bytes stay bytes, up to a Ctrl-Z byte, which ends it.
 //
 // A failing read makes the stream's read fail the way a file's read error does (badbit, or
 // the exception when badbit is among the stream's exceptions); failureReason then tells
@@ -26,5 +33,6 @@ private:
 
     char buffer[4096] = {};
     const char* reason = nullptr; // set by the last read that failed
-    std::istream in;
+    TextDecoder text;             // over the bytes here; read only when no console is
+    std::istream in;              // reads `text`, or at a console the bytes here
 };

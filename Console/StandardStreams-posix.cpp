@@ -42,3 +42,7 @@ long readStandardInput(char* buffer, std::size_t size, const char*& reason) {
         }
     }
 }
+
+bool standardInputIsConsole() {
+    return isatty(STDIN_FILENO) != 0;
+}

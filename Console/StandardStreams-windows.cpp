@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <io.h>
 #include <string_view>
 #include <windows.h>
@@ -93,6 +94,9 @@ long readConsole(HANDLE console, char* buffer, std::size_t size, const char*& re
     }
 }
 
+// Whether standard input, which is no console, has been put in binary mode.
+bool inputInBinary = false;
+
 } // namespace
 
 bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason) {
@@ -134,10 +138,20 @@ long readStandardInput(char* buffer, std::size_t size, const char*& reason) {
     if (isConsole(console)) {
         return readConsole(console, buffer, size, reason);
     }
+    if (!inputInBinary) {
+        // Text mode would end the input at any 0x1A byte and take CR LF out of it, bytes of
+        // UTF-16 and UTF-32 code units too (U+041A, U+0D0A).
+        _setmode(0, _O_BINARY);
+        inputInBinary = true;
+    }
     const int got = _read(0, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
     if (got < 0) {
         reason = std::strerror(errno);
         return -1;
     }
     return got;
+}
+
+bool standardInputIsConsole() {
+    return isConsole(GetStdHandle(STD_INPUT_HANDLE));
 }

@@ -8,7 +8,9 @@
 // On POSIX the bytes pass unchanged. On Windows a handle that is a console exchanges text
 // with it: what is written is shown as ConsoleText says, and what is typed arrives as UTF-8,
 // with Ctrl-Z first on a line as the end of the input. A handle that is no console (a pipe,
-// a file) passes its bytes as the C runtime's text mode does. None of them needs memory.
+// a file) is written as the C runtime's text mode does, LF as CR LF, and read in binary:
+// its bytes pass unchanged, for the portable readers to take its line ends and Ctrl-Z as
+// they do on every platform. None of them needs memory.
 
 // Writes all `size` bytes, waiting for the reader even when another program has left standard
 // output non-blocking. False when the output fails; `reason` then says why, in a few words
@@ -22,3 +24,7 @@ void finishStandardOutput();
 // the input, or -1 when the input fails, with `reason` saying why. Waits for input even when
 // another program has left standard input non-blocking.
 long readStandardInput(char* buffer, std::size_t size, const char*& reason);
+
+// Whether standard input is a console (Windows) or a terminal (POSIX), where a person types
+// the input, rather than a file or a pipe.
+bool standardInputIsConsole();

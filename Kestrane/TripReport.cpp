@@ -1,9 +1,9 @@
 #include "TripReport.h"
 
 #include "Itinerary.h"
+#include "TextDecoder.h"
 #include "TripFile.h"
 #include "TripFileBuffer.h"
-#include "TripText.h"
 
 #include <istream>
 #include <new>
@@ -19,7 +19,7 @@ TripOutcome readAndReport(std::ostream& out) {
         out << "Error: Cannot find or open input.txt" << std::endl;
         return TripOutcome::noFile;
     }
-    TripText text(file);
+    TextDecoder text(file);
     std::istream in(&text);
     const bool readToEnd = readLegs(in, list);
     list.print(out);

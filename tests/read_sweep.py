@@ -12,8 +12,12 @@ whole before the error is data:
   the pause, status 1. With N = 0 nothing can be read: the open error, status 0.
 - morvidant acts on exactly the answers whose lines ended within the N bytes, ends the
   console's line at the next prompt and reports the error, status 1; unless D came first.
+Each input is swept in every encoding that the programs read: UTF-8, with its mark and
+without, and UTF-16 and UTF-32 with their marks. A session that ends with Ctrl-Z and more
+bytes after it is swept too: a fault after the Ctrl-Z is never met.
 """
 import argparse
+import itertools
 import os
 import subprocess
 import sys
@@ -26,18 +30,26 @@ PROMPT = b"Press any key to continue . . . \n"
 READ_ERROR = b"morvidant: cannot read the answers: Input/output error\n"
 
 # Trips, as their lines: a CR LF, a cost with words after it, and a last destination
-# without its cost line or a line end. Each is swept in UTF-8 and in UTF-16 with a mark.
+# without its cost line or a line end.
 TRIP_LINES = ["Paris\r", "250.5", "Rome", "100 euros", "Vienna", "89.99", "Oslo"]
 # A session, as its lines: D comes last, so a fault before it always cuts something.
 SESSION_LINES = ["A", "Workstation\r", "B", "Workstation", "Keyboard", "C", "D"]
+# The same without D, ended by Ctrl-Z; the bytes after it would be answers if it were none.
+CTRL_Z_SESSION_LINES = SESSION_LINES[:-1]
+AFTER_CTRL_Z = b"\x1aA\nDesk\nD\n"
+
+# The encodings: a name, the mark, and Python's codec.
+ENCODINGS = [("utf-8", b"", "utf-8"), ("utf-8 with a mark", b"\xef\xbb\xbf", "utf-8"),
+             ("utf-16-le", b"\xff\xfe", "utf-16-le"), ("utf-16-be", b"\xfe\xff", "utf-16-be"),
+             ("utf-32-le", b"\xff\xfe\x00\x00", "utf-32-le"),
+             ("utf-32-be", b"\x00\x00\xfe\xff", "utf-32-be")]
 
 
 def encodings(lines):
-    """Each encoding of the trip: its name, its bytes, and where each line's end stops."""
+    """Each encoding of `lines` joined by LF: its name, its bytes, and where each line's end
+    stops (the last line's too when it is empty, that is when the text ends with LF)."""
     text = "\n".join(lines)
-    for name, mark, codec, unit in [("utf-8", b"", "utf-8", 1),
-                                    ("utf-16-le", b"\xff\xfe", "utf-16-le", 2),
-                                    ("utf-16-be", b"\xfe\xff", "utf-16-be", 2)]:
+    for name, mark, codec in ENCODINGS:
         data = mark + text.encode(codec)
         ends, at = [], len(mark)
         for line in lines[:-1]:
@@ -92,22 +104,32 @@ def sweep_kestrane(args):
 
 def sweep_morvidant(args):
     failures = runs = 0
-    typed = "".join(line + "\n" for line in SESSION_LINES).encode()
+    # Each session: its name, its bytes, where each answer's line ends, and where the Ctrl-Z
+    # that ends it stands (None when D ends it).
+    sessions = [(name, data, ends, None)
+                for name, data, ends in encodings(SESSION_LINES + [""])]
+    ctrl_z_ends = list(itertools.accumulate(len(line) + 1 for line in CTRL_Z_SESSION_LINES))
+    typed = "".join(line + "\n" for line in CTRL_Z_SESSION_LINES).encode()
+    sessions.append(("ctrl-z", typed + AFTER_CTRL_Z, ctrl_z_ends, len(typed)))
     with tempfile.TemporaryDirectory(prefix="read-sweep-") as folder:
-        for after in range(len(typed) + 1):
-            whole = typed[:after].count(b"\n")
-            answers = [line.rstrip("\r") for line in SESSION_LINES[:whole]]
-            transcript, _ = morvidant_transcript(answers, lambda index, needs: False)
-            if whole == len(SESSION_LINES):
-                expected = (0, transcript, b"")
-            else:
-                expected = (1, transcript, READ_ERROR)
-            got = run([args.twin], folder,
-                      preload(args.read_fault, after, READ_FAULT_INPUT="standard"), typed)
-            runs += 1
-            if got != expected:
-                failures += 1
-                print(f"FAILED: failing after {after} bytes: got {got!r}, expected {expected!r}")
+        for name, typed, ends, ctrl_z in sessions:
+            lines = SESSION_LINES if ctrl_z is None else CTRL_Z_SESSION_LINES
+            for after in range(len(typed) + 1):
+                whole = sum(1 for end in ends if end <= after)
+                answers = [line.rstrip("\r") for line in lines[:whole]]
+                transcript, _ = morvidant_transcript(answers, lambda index, needs: False)
+                # D read whole, or the Ctrl-Z read: the fault is never met.
+                if (whole == len(lines)) if ctrl_z is None else after > ctrl_z:
+                    expected = (0, transcript, b"")
+                else:
+                    expected = (1, transcript, READ_ERROR)
+                got = run([args.twin], folder,
+                          preload(args.read_fault, after, READ_FAULT_INPUT="standard"), typed)
+                runs += 1
+                if got != expected:
+                    failures += 1
+                    print(f"FAILED: {name}, failing after {after} bytes: got {got!r}, "
+                          f"expected {expected!r}")
     return runs, failures
 
 

@@ -1,12 +1,12 @@
-// Arbitrary bytes as the content of the trip file, through reading and the whole report.
-// Beyond surviving them, the report must hold one "Destination: " line per record that the
-// file's lines make, in order, and end with the total; and every line, read as a cost, must
-// give exactly what the stream's own reading of a double gives, by either of its readings.
-// The trip's text reader, on the same bytes in any pieces, keeps its own rules.
+// Arbitrary bytes as the content of the trip file, through its text, reading and the whole
+// report. Beyond surviving them, the report must hold one "Destination: " line per record
+// that the text's lines make, in order, and end with the total; and every line, read as a
+// cost, must give exactly what the stream's own reading of a double gives, by either of its
+// readings. The text decoder, on the same bytes in any pieces, keeps its own rules.
 #include "CostReader.h"
 #include "Itinerary.h"
+#include "TextDecoder.h"
 #include "TripFile.h"
-#include "TripText.h"
 
 #include "PiecesBuffer.h"
 
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <istream>
 #include <iterator>
 #include <locale>
 #include <sstream>
@@ -21,17 +22,24 @@
 
 namespace {
 
-// Records as the file's lines make them: a line is what ends with LF, or a last stretch
-// without one; two lines make a record, and a lone last line makes one too.
-std::size_t recordsIn(const std::string& content) {
+// Records as the text's lines make them: a line is what ends with LF, less a CR before it,
+// or a last stretch without one; empty lines after the last that holds anything are none.
+// Two lines make a record, and a lone last line makes one too.
+std::size_t recordsIn(const std::string& text) {
     std::size_t lines = 0;
-    for (char byte : content) {
-        lines += byte == '\n' ? 1 : 0;
-    }
-    if (!content.empty() && content.back() != '\n') {
+    std::size_t linesWithSomething = 0; // the lines up to the last that holds anything
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool lineEnd = end != std::string::npos;
+        end = lineEnd ? end : text.size();
+        const std::size_t length = end - start;
+        const bool empty = length == 0 || (lineEnd && length == 1 && text[start] == '\r');
         ++lines;
+        linesWithSomething = empty ? linesWithSomething : lines;
+        start = end + 1;
     }
-    return (lines + 1) / 2;
+    return (linesWithSomething + 1) / 2;
 }
 
 void require(bool condition) {
@@ -58,36 +66,81 @@ void requireCostReadsAsTheStreamDoes(const std::string& line) {
 #endif
 }
 
-// The trip's text as its reader makes it of `content`, arriving in pieces of `piece` bytes.
+// The text as the decoder makes it of `content`, arriving in pieces of `piece` bytes.
 std::string textOf(const std::string& content, std::size_t piece) {
     PiecesBuffer file(PiecesBuffer::cut(content, piece));
-    TripText text(file);
+    TextDecoder text(file);
     return std::string(std::istreambuf_iterator<char>(&text), std::istreambuf_iterator<char>());
 }
 
-// Without a UTF-16 mark the text is the file's bytes, less a UTF-8 mark; with one, at most
-// three bytes of UTF-8 for each code unit, and the same however the bytes arrive.
-void requireTheTextKeepsItsRules(const std::string& content) {
+// Whether `text` is well-formed UTF-8: shortest forms, no surrogates, nothing beyond U+10FFFF.
+bool isUtf8(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80   ? 1
+                                   : lead < 0xC2 ? 0
+                                   : lead < 0xE0 ? 2
+                                   : lead < 0xF0 ? 3
+                                   : lead < 0xF5 ? 4
+                                                 : 0;
+        if (length == 0 || at + length > text.size()) {
+            return false;
+        }
+        char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t next = 1; next < length; ++next) {
+            const auto byte = static_cast<unsigned char>(text[at + next]);
+            if ((byte & 0xC0) != 0x80) {
+                return false;
+            }
+            codePoint = (codePoint << 6) | (byte & 0x3F);
+        }
+        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < least[length] || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+bool startsWith(const std::string& content, const char* mark, std::size_t length) {
+    return content.compare(0, length, mark, length) == 0;
+}
+
+// Without a UTF-16 or UTF-32 mark the text is the content's bytes up to its first Ctrl-Z,
+// less a UTF-8 mark; with one, it is UTF-8, at most three bytes for each UTF-16 unit and
+// four for each UTF-32 unit. The same however the bytes arrive.
+std::string requireTheTextKeepsItsRules(const std::string& content) {
     const std::string text = textOf(content, content.size() + 1);
+    const bool utf32 =
+        startsWith(content, "\xFF\xFE\0\0", 4) || startsWith(content, "\0\0\xFE\xFF", 4);
     const bool utf16 =
-        content.compare(0, 2, "\xFF\xFE") == 0 || content.compare(0, 2, "\xFE\xFF") == 0;
-    if (utf16) {
-        require(text.size() <= 3 * ((content.size() - 1) / 2));
-    } else if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        require(text == content.substr(3));
+        !utf32 && (startsWith(content, "\xFF\xFE", 2) || startsWith(content, "\xFE\xFF", 2));
+    if (utf32) {
+        require(isUtf8(text) && text.size() <= content.size());
+    } else if (utf16) {
+        require(isUtf8(text) && text.size() <= 3 * ((content.size() - 1) / 2));
     } else {
-        require(text == content);
+        const std::string bytes =
+            startsWith(content, "\xEF\xBB\xBF", 3) ? content.substr(3) : content;
+        require(text == bytes.substr(0, bytes.find('\x1A')));
     }
     require(textOf(content, 1) == text);
     require(textOf(content, 3) == text);
+    return text;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string content(reinterpret_cast<const char*>(data), size);
-    requireTheTextKeepsItsRules(content);
-    std::istringstream in(content, std::ios::in | std::ios::binary);
+    const std::string text = requireTheTextKeepsItsRules(content);
+    // Read as the program reads it, the file's buffer bringing a few bytes a read.
+    PiecesBuffer file(PiecesBuffer::cut(content, 7));
+    TextDecoder decoder(file);
+    std::istream in(&decoder);
     Itinerary list;
     readLegs(in, list);
     std::ostringstream out;
@@ -106,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         lineStart = lineEnd + 1;
     }
-    require(destinations == recordsIn(content));
+    require(destinations == recordsIn(text));
     require(lastLine.compare(0, 13, "Total Cost: $") == 0);
 
     std::istringstream lines(content);

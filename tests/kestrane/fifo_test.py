@@ -19,6 +19,10 @@ CASES = [
     ("the first byte of a mark, then text", b"\xef", b"X\n5\n"),
     ("two bytes of a mark, then text", b"\xef\xbb", b"X\n5\n"),
     ("a UTF-16 mark split 1 + rest", b"\xff", b"\xfe" + "X\r\n5\r\n".encode("utf-16-le")),
+    # FF FE alone is no decision yet: the next two bytes tell UTF-16 from UTF-32.
+    ("a UTF-32 mark split 2 + rest", b"\xff\xfe",
+     b"\x00\x00" + "X\U0001F600\r\n5\r\n".encode("utf-32-le")),
+    ("a UTF-16 mark, then 00 apart", b"\xff\xfe\x00", "\u4100X\r\n5\r\n".encode("utf-16-le")[1:]),
 ]
 
 

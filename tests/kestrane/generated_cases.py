@@ -18,10 +18,35 @@ def thousands_of_legs_in_order():
     return {"input_txt": content, "expected": lines + b"Total Cost: $4.5015e+06\n" + PAUSE}
 
 
+TWO_LEGS = (b"Destination: Paris, Cost: $250.5\nDestination: Rome, Cost: $100\n"
+            b"Total Cost: $350.5\n")
+
+# The forms a trip is saved in: each a line end and the bytes of the text.
+FORMS = {
+    "lf": ("\n", lambda text: text.encode()),
+    "crlf": ("\r\n", lambda text: text.encode()),
+    # As Notepad's "UTF-16 LE" and PowerShell 5's > write it.
+    "utf16": ("\r\n", lambda text: b"\xff\xfe" + text.encode("utf-16-le")),
+}
+
+
+def empty_lines_at_the_end(count, form):
+    # An Enter after the last cost, or a few, adds no leg of an empty destination.
+    def case():
+        line_end, encode = FORMS[form]
+        text = "".join(line + line_end for line in ["Paris", "250.5", "Rome", "100"])
+        return {"input_txt": encode(text + line_end * count), "expected": TWO_LEGS + PAUSE}
+    return case
+
+
 CASES = {
     "megabyte-destination": megabyte_destination,
     "thousands-of-legs-in-order": thousands_of_legs_in_order,
 }
+for count, name in [(1, "an-empty-line-at-the-end-adds"), (2, "two-empty-lines-at-the-end-add"),
+                    (3, "three-empty-lines-at-the-end-add")]:
+    for form in FORMS:
+        CASES[f"{name}-no-leg-{form}"] = empty_lines_at_the_end(count, form)
 
 if __name__ == "__main__":
     print(";".join(CASES))
