@@ -1,39 +1,8 @@
 #include "ConsoleText.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
-
-namespace {
-
-bool isContinuation(unsigned char byte) {
-    return byte >= 0x80 && byte <= 0xBF;
-}
-
-// The length of the character that `lead` begins, and the range its second byte must lie
-// in (which rules out overlong forms, surrogates and values beyond U+10FFFF). 0 when `lead`
-// begins no character.
-std::size_t sequenceLength(unsigned char lead, unsigned char& low, unsigned char& high) {
-    low = 0x80;
-    high = 0xBF;
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-        return 4;
-    }
-    return 0;
-}
-
-} // namespace
 
 std::size_t ConsoleText::validPrefix(std::string_view bytes, bool& cut) {
     cut = false;
@@ -42,7 +11,7 @@ std::size_t ConsoleText::validPrefix(std::string_view bytes, bool& cut) {
         unsigned char low = 0;
         unsigned char high = 0;
         const std::size_t length =
-            sequenceLength(static_cast<unsigned char>(bytes[start]), low, high);
+            utf8SequenceLength(static_cast<unsigned char>(bytes[start]), low, high);
         if (length == 0) {
             return start;
         }
@@ -52,7 +21,7 @@ std::size_t ConsoleText::validPrefix(std::string_view bytes, bool& cut) {
                 return start;
             }
             const auto byte = static_cast<unsigned char>(bytes[start + i]);
-            const bool fits = i == 1 ? byte >= low && byte <= high : isContinuation(byte);
+            const bool fits = i == 1 ? byte >= low && byte <= high : isUtf8Continuation(byte);
             if (!fits) {
                 return start;
             }
@@ -137,7 +106,7 @@ bool ConsoleText::finishHeldUtf8(TextRun& run) {
     // Join the held start with as much of its rest as this write brings.
     unsigned char low = 0;
     unsigned char high = 0;
-    const std::size_t length = sequenceLength(static_cast<unsigned char>(held[0]), low, high);
+    const std::size_t length = utf8SequenceLength(static_cast<unsigned char>(held[0]), low, high);
     const std::size_t taken = std::min(length - heldCount, pending.size());
     std::copy(held, held + heldCount, joined);
     std::copy(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken),
@@ -233,7 +202,7 @@ std::size_t ConsoleText::pieceLength(TextRun run, std::size_t limit) const {
         // A run of UTF-8 is valid, but for a last byte that begins nothing when every byte is
         // shown as UTF-8: its characters begin at most 3 bytes back.
         std::size_t piece = limit;
-        while (piece > 0 && isContinuation(static_cast<unsigned char>(bytes[piece]))) {
+        while (piece > 0 && isUtf8Continuation(static_cast<unsigned char>(bytes[piece]))) {
             --piece;
         }
         return piece > 0 ? piece : limit;

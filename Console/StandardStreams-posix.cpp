@@ -24,6 +24,8 @@ bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reaso
     return true;
 }
 
+void showStandardOutputAs(TextEncoding /*encoding*/) {}
+
 void finishStandardOutput() {}
 
 long readStandardInput(char* buffer, std::size_t size, const char*& reason) {

@@ -125,6 +125,10 @@ bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reaso
     return true;
 }
 
+void showStandardOutputAs(TextEncoding encoding) {
+    shownText.showAllAs(encoding);
+}
+
 void finishStandardOutput() {
     HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
     TextRun run;

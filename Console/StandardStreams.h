@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConsoleText.h"
+
 #include <cstddef>
 
 // The process's standard input and output, as the platform gives them. StandardStreams-posix.cpp
@@ -16,6 +18,11 @@
 // output non-blocking. False when the output fails; `reason` then says why, in a few words
 // ("No space left on device").
 bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason);
+
+// From now on, has a console show all that is written in `encoding`, rather than each line
+// as ConsoleText finds it: for a program that knows the encoding of all it will write. What
+// reaches a file or a pipe, and every byte on POSIX, is unchanged.
+void showStandardOutputAs(TextEncoding encoding);
 
 // Shows what a console still holds back of the last write: the start of a cut character.
 void finishStandardOutput();

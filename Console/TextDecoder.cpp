@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -34,6 +35,9 @@ TextDecoder::int_type TextDecoder::underflow() {
     }
     if (length == 0) {
         return traits_type::eof();
+    }
+    if (encoding == Encoding::bytes) {
+        bytesCheck.take(std::string_view(text, length));
     }
     setg(text, text, text + length);
     return traits_type::to_int_type(text[0]);
@@ -94,6 +98,7 @@ void TextDecoder::decideEncoding() {
         start[taken++] = byte;
         input.sbumpc();
     }
+    markFound = whole != nullptr;
     const std::size_t markLength = whole != nullptr ? whole->length : 0;
     encoding = whole != nullptr ? whole->encoding : Encoding::bytes;
     // What was taken after the mark: the first bytes of the text, or of its first code unit.

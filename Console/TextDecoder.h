@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utf8.h"
+
 #include <cstddef>
 #include <streambuf>
 
@@ -39,6 +41,11 @@ public:
     TextDecoder& operator=(const TextDecoder&) = delete;
     ~TextDecoder() override = default;
 
+    // Whether the text handed out so far came as UTF-8, so that it shows right as UTF-8: true
+    // after any mark, and for an input of bytes while they are all valid UTF-8, no character
+    // left cut. Tells of the whole input once its end has been read.
+    bool isUtf8() const { return markFound || bytesCheck.valid(); }
+
 protected:
     int_type underflow() override;
 
@@ -71,6 +78,8 @@ private:
 
     std::streambuf& input;
     Encoding encoding = Encoding::undecided;
+    bool markFound = false;        // the input began with a byte-order mark
+    Utf8Check bytesCheck;          // an input of bytes: all that was handed out of it
     bool ended = false;            // the end or a Ctrl-Z came: the input is not read again
     std::size_t pendingLength = 0; // bytes in `text` not yet handed out, after the decision
 

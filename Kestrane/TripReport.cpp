@@ -1,6 +1,7 @@
 #include "TripReport.h"
 
 #include "Itinerary.h"
+#include "StandardStreams.h"
 #include "TextDecoder.h"
 #include "TripFile.h"
 #include "TripFileBuffer.h"
@@ -22,6 +23,9 @@ TripOutcome readAndReport(std::ostream& out) {
     TextDecoder text(file);
     std::istream in(&text);
     const bool readToEnd = readLegs(in, list);
+    // At a console the report shows in the encoding of the whole file, which a line alone
+    // cannot tell: an ANSI name may happen to be valid UTF-8.
+    showStandardOutputAs(text.isUtf8() ? TextEncoding::utf8 : TextEncoding::ansi);
     list.print(out);
     if (!readToEnd) {
         out << "Error: Cannot read input.txt to its end" << std::endl;

@@ -182,6 +182,34 @@ TEST(TextDecoder, AMarkInPiecesIsTheSameMark) {
     }
 }
 
+TEST(TextDecoder, TellsWhetherTheWholeInputCameAsUtf8) {
+    const struct {
+        const char* why;
+        std::string file;
+        bool utf8;
+    } cases[] = {
+        {"valid UTF-8 bytes", utf8Text, true},
+        {"ASCII", "Paris\n250.5\n", true},
+        {"an empty input", "", true},
+        {"one ANSI byte on the last line", "Paris\n1\nS\xE3o Paulo\n2\n", false},
+        // cp1252's "ANDRÉ’S" is valid UTF-8 on its own line, but not the file as a whole.
+        {"ANSI that a line alone would take for UTF-8", "ANDR\xC9\x92S\n1\nZ\xFCrich\n2\n", false},
+        {"a character cut by the end", "Z\xC3", false},
+        {"an invalid byte after a Ctrl-Z is never read", "Paris\n\x1A\xFF", true},
+        {"a UTF-8 mark: shown as UTF-8 whatever follows", "\xEF\xBB\xBFS\xE3o", true},
+        {"UTF-16 with bad units", std::string("\xFF\xFE\x3D\xD8", 4), true},
+    };
+    for (const auto& row : cases) {
+        for (const std::size_t piece : {row.file.size() + 1, std::size_t{1}}) {
+            PiecesBuffer file(PiecesBuffer::cut(row.file, piece));
+            TextDecoder text(file);
+            const std::string decoded(std::istreambuf_iterator<char>(&text),
+                                      std::istreambuf_iterator<char>{});
+            EXPECT_EQ(text.isUtf8(), row.utf8) << row.why << ", in pieces of " << piece;
+        }
+    }
+}
+
 TEST(TextDecoder, NothingAfterCtrlZIsRead) {
     // The read after Ctrl-Z would fail: it is never made, so the text ends as a file does.
     PiecesBuffer file({"Paris\n5\n\x1A", "Rome\n"}, true);

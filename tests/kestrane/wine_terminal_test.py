@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs kestrane.exe under wine at a console, as a Windows user would: each trip's names must
 show as they were written, whether the file is UTF-8, UTF-8 with a byte-order mark, ANSI
-(cp1252, and Shift-JIS on a Japanese Windows) or UTF-16 with a mark; long lines must show
+(cp1252, and Shift-JIS on a Japanese Windows, even where a line of it alone would pass for
+UTF-8) or UTF-16 with a mark; long lines must show
 whole, with no character cut where the output is written or converted in pieces; the pause
 then waits for a key, and one key ends it with status 0. A key pressed before the report
 appeared (pressed by console_keys.exe, since wine's console takes keys from the terminal only
@@ -57,6 +58,15 @@ CASES = [
      report(LONG_NAMES), None, ""),
     ("long Shift-JIS lines on code page 932, cut in pieces by its own rule",
      trip(JAPANESE_NAMES).encode("shift_jis"), report(JAPANESE_NAMES), "japanese", ""),
+    # ANSI names that happen to be valid UTF-8, in a file that as a whole is not: the whole
+    # report shows in the file's encoding (cp1252's "É’" is C9 92; cp932's half-width
+    # katakana are single bytes A1 to DF).
+    ("an ANSI (cp1252) name that a line alone would take for UTF-8",
+     trip(NAMES + [("ANDRÉ’S INN", "30")]).encode("cp1252"),
+     report(NAMES + [("ANDRÉ’S INN", "30")]), None, ""),
+    ("half-width katakana on code page 932 that a line alone would take for UTF-8",
+     trip([("ﾋｶﾞｼ", "1"), ("東京", "2")]).encode("shift_jis"),
+     report([("ﾋｶﾞｼ", "1"), ("東京", "2")]), "japanese", ""),
     # Left in the console's input, the key would end the pause before it is seen.
     ("a key pressed before the pause, dropped", trip(NAMES).encode("utf-8"), report(NAMES),
      None, "y"),
