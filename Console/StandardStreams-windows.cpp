@@ -1,6 +1,6 @@
 #include "StandardStreams.h"
 
-#include "ConsoleText.h"
+#include "WindowsConsoleText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,7 +23,7 @@ bool isAnsiLeadByte(unsigned char byte) {
 }
 
 // What the console still holds back of the output: kept between writes.
-ConsoleText shownText(isAnsiLeadByte);
+WindowsConsoleText shownText(isAnsiLeadByte);
 
 // Shows one run on the console, converted to UTF-16 in pieces that end between characters.
 bool showRun(HANDLE console, TextRun run) {

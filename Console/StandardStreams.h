@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConsoleText.h"
+#include "WindowsConsoleText.h"
 
 #include <cstddef>
 
@@ -8,7 +8,7 @@
 // and StandardStreams-windows.cpp hold the two sides; the build takes one.
 //
 // On POSIX the bytes pass unchanged. On Windows a handle that is a console exchanges text
-// with it: what is written is shown as ConsoleText says, and what is typed arrives as UTF-8,
+// with it: what is written is shown as WindowsConsoleText says, and what is typed arrives as UTF-8,
 // with Ctrl-Z first on a line as the end of the input. A handle that is no console (a pipe,
 // a file) is written as the C runtime's text mode does, LF as CR LF, and read in binary:
 // its bytes pass unchanged, for the portable readers to take its line ends and Ctrl-Z as
@@ -20,7 +20,7 @@
 bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason);
 
 // From now on, has a console show all that is written in `encoding`, rather than each line
-// as ConsoleText finds it: for a program that knows the encoding of all it will write. What
+// as WindowsConsoleText finds it: for a program that knows the encoding of all it will write. What
 // reaches a file or a pipe, and every byte on POSIX, is unchanged.
 void showStandardOutputAs(TextEncoding encoding);
 

@@ -1,68 +1,59 @@
 #include "TripFile.h"
 
-#include "CostReader.h"
-#include "Itinerary.h"
-#include "LineReader.h"
-
-#include <cstddef>
-#include <istream>
-#include <string>
-#include <utility>
+#include <cerrno>
+#include <exception>
+#include <iterator>
+#include <new>
 
 namespace {
 
-// Pairs the trip's lines, as they come, into legs.
-class LegPairing {
-public:
-    explicit LegPairing(Itinerary& list) : list(list) {}
-
-    // Takes the next line of the trip: a destination, or the cost of the one before it.
-    void take(const std::string& line) {
-        if (!destinationRead) {
-            destination = line;
-            destinationRead = true;
-            return;
-        }
-        list.append(Leg(std::move(destination), readCost(line)));
-        destinationRead = false;
-    }
-
-    // At the end of the input: a last destination without its cost line costs 0.
-    void finish() {
-        if (destinationRead) {
-            list.append(Leg(std::move(destination), 0.0));
-        }
-    }
-
-private:
-    Itinerary& list;
-    std::string destination;
-    bool destinationRead = false; // `destination` waits for its cost line
-};
+// What a failed read throws, for the stream to catch; carries nothing, so needs no memory.
+struct ReadFailure : std::exception {};
 
 } // namespace
 
-bool readLegs(std::istream& in, Itinerary& list) {
-    LegPairing legs(list);
-    const std::string emptyLine;
-    std::size_t emptyLinesHeld = 0;
-    std::string line;
-    LineRead read = LineRead::line;
-    while ((read = readLine(in, line)) == LineRead::line) {
-        if (line.empty()) {
-            ++emptyLinesHeld;
-            continue;
-        }
-        // Something follows the empty lines held: they were data after all.
-        for (; emptyLinesHeld > 0; --emptyLinesHeld) {
-            legs.take(emptyLine);
-        }
-        legs.take(line);
+TripFile::~TripFile() {
+    if (file != nullptr) {
+        std::fclose(file);
     }
-    // A destination whose cost line a read error cut off is no leg: a leg is only what was
-    // read whole.
-    if (read == LineRead::end) {
-        legs.finish();
+}
+
+bool TripFile::open() {
+    errno = 0;
+    // Binary, so that the file reads byte for byte the same on every platform; the line
+    // reader takes CR LF apart itself.
+    file = std::fopen("input.txt", "rb");
+    if (file == nullptr) {
+        // The C library says when it is memory, not the file, that is missing.
+        if (errno == ENOMEM) {
+            throw std::bad_alloc();
+        }
+        return false;
     }
-    return read != LineRead::error;
+    // Unbuffered: the reads go straight into `buffer`, and the C library needs no memory
+    // for a buffer of its own.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    // Opening a directory succeeds on POSIX; its first read is what fails.
+    return readBuffer() != ReadResult::failed;
+}
+
+TripFile::ReadResult TripFile::readBuffer() {
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    if (got == 0) {
+        return std::ferror(file) != 0 ? ReadResult::failed : ReadResult::end;
+    }
+    setg(std::begin(buffer), std::begin(buffer), std::begin(buffer) + got);
+    return ReadResult::bytes;
+}
+
+TripFile::int_type TripFile::underflow() {
+    switch (readBuffer()) {
+    case ReadResult::bytes:
+        return traits_type::to_int_type(buffer[0]);
+    case ReadResult::end:
+        return traits_type::eof();
+    case ReadResult::failed:
+        break;
+    }
+    throw ReadFailure();
 }

@@ -1,22 +1,36 @@
 #pragma once
 
-#include <iosfwd>
+#include <cstdio>
+#include <streambuf>
 
-class Itinerary;
-
-// The trip's records: a destination line and then a cost line for each leg. Memory running
-// out anywhere in here comes out as std::bad_alloc.
-
-// Reads leg records from `in` up to its end or its first read error and appends them to
-// `list` in order. A missing last cost line gives the cost 0, and a cost line without a
-// number at its start gives 0 as well.
+// The trip file, "input.txt" in the current directory, as a stream buffer of its bytes, read
+// through the C library the same way with every standard library: a read error is an error,
+// never the end of the file.
 //
-// Empty lines at the end are no data (an Enter after the last cost, which editors add): the
-// trip ends with its last line that holds anything. Empty lines count only once a line that
-// holds something follows them, and then as what they stand for, an empty destination or a
-// cost of 0; they are held as a count meanwhile, so they need no memory.
-//
-// True when the input was read to its end, false when a read error ended it; the legs
-// whose two lines were read whole before the error are in `list` either way, and empty
-// lines just before the error are no data either.
-bool readLegs(std::istream& in, Itinerary& list);
+// Owns the open file and closes it when destroyed. Needs no memory beyond the object once
+// open: the file is read unbuffered, into the buffer here.
+class TripFile : public std::streambuf {
+public:
+    TripFile() = default;
+    TripFile(const TripFile&) = delete;
+    TripFile& operator=(const TripFile&) = delete;
+    ~TripFile() override;
+
+    // Opens "input.txt", in binary, and makes sure it reads as a file: false when it is
+    // missing, cannot be opened, or is something that cannot be read, such as a directory.
+    // Memory running out while it is opened comes out as std::bad_alloc, never as a missing
+    // file. Call once.
+    bool open();
+
+protected:
+    // Reads on; a read error is thrown, for the stream to take as its file's read error.
+    int_type underflow() override;
+
+private:
+    enum class ReadResult { bytes, end, failed };
+    // Reads the next bytes into `buffer` and hands them out.
+    ReadResult readBuffer();
+
+    std::FILE* file = nullptr; // null until open succeeds
+    char buffer[4096] = {};
+};

@@ -1,15 +1,15 @@
 #include "CommandLine.h"
-#include "ConsoleOutput.h"
 #include "Failure.h"
 #include "Pause.h"
-#include "TripReport.h"
+#include "StandardOutput.h"
+#include "TripRun.h"
 
 namespace {
 
 // The status to end with once everything is written: `status`, unless the output failed.
-int finish(ConsoleOutput& console, int status) {
-    if (!console.flush()) {
-        reportFailure("kestrane", "cannot write the report", console.failureReason());
+int finish(StandardOutput& output, int status) {
+    if (!output.flush()) {
+        reportFailure("kestrane", "cannot write the report", output.failureReason());
         return 1;
     }
     return status;
@@ -19,14 +19,14 @@ int finish(ConsoleOutput& console, int status) {
 
 // Kestrane: reads the trip in "input.txt", writes its cost report and holds the console.
 int main(int argc, char* argv[]) {
-    ConsoleOutput console;
-    if (answerCommandLine(argc, argv, console.stream())) {
-        return finish(console, 0);
+    StandardOutput output;
+    if (answerCommandLine(argc, argv, output.stream())) {
+        return finish(output, 0);
     }
-    const TripOutcome outcome = reportTrip(console.stream());
+    const TripOutcome outcome = reportTrip(output.stream());
     // Nobody is at a console that cannot be written, so it is held only while it can be.
-    if (console.flush() && holdsConsole(outcome)) {
-        pauseConsole(console.stream());
+    if (output.flush() && pausesAfter(outcome)) {
+        pauseConsole(output.stream());
     }
-    return finish(console, exitStatus(outcome));
+    return finish(output, exitStatus(outcome));
 }

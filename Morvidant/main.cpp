@@ -1,13 +1,13 @@
 #include "CommandLine.h"
-#include "ConsoleInput.h"
-#include "ConsoleOutput.h"
 #include "Dialogue.h"
 #include "Failure.h"
+#include "StandardInput.h"
+#include "StandardOutput.h"
 
 namespace {
 
 // The status to end with once everything is written: `status`, unless the output failed.
-int finish(ConsoleOutput& output, int status) {
+int finish(StandardOutput& output, int status) {
     if (!output.flush()) {
         reportFailure("morvidant", "cannot write the dialogue", output.failureReason());
         return 1;
@@ -19,8 +19,8 @@ int finish(ConsoleOutput& output, int status) {
 
 // Morvidant: builds an order of systems and their components through a menu on the console.
 int main(int argc, char* argv[]) {
-    ConsoleInput input;
-    ConsoleOutput output;
+    StandardInput input;
+    StandardOutput output;
     if (answerCommandLine(argc, argv, output.stream())) {
         return finish(output, 0);
     }

@@ -1,8 +1,8 @@
 // Costs of the trip report's work, over lists of 10 to 10,000 legs: appending (each append
 // walks the whole list, so building n legs grows as n*n), printing, and reading a trip.
-#include "CostReader.h"
+#include "CostLine.h"
 #include "Itinerary.h"
-#include "TripFile.h"
+#include "TripRecords.h"
 
 #include <benchmark/benchmark.h>
 

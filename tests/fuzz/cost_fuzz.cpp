@@ -10,7 +10,8 @@
 // double: a reference that needs no stream. (Both references read through the C library's
 // strtod; where it cannot read the longest lines, such as MinGW's, those are left to the
 // first check.)
-#include "CostReader.h"
+#include "CostLine.h"
+#include "CostLineByStrtod.h"
 
 #include "LongNumbers.h"
 

@@ -3,10 +3,11 @@
 // that the text's lines make, in order, and end with the total; and every line, read as a
 // cost, must give exactly what the stream's own reading of a double gives, by either of its
 // readings. The text decoder, on the same bytes in any pieces, keeps its own rules.
-#include "CostReader.h"
+#include "CostLine.h"
+#include "CostLineByStrtod.h"
 #include "Itinerary.h"
 #include "TextDecoder.h"
-#include "TripFile.h"
+#include "TripRecords.h"
 
 #include "PiecesBuffer.h"
 

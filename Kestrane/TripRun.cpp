@@ -1,10 +1,10 @@
-#include "TripReport.h"
+#include "TripRun.h"
 
 #include "Itinerary.h"
 #include "StandardStreams.h"
 #include "TextDecoder.h"
 #include "TripFile.h"
-#include "TripFileBuffer.h"
+#include "TripRecords.h"
 
 #include <istream>
 #include <new>
@@ -15,7 +15,7 @@ namespace {
 // Reads and reports the trip, leaving memory running out to the caller.
 TripOutcome readAndReport(std::ostream& out) {
     Itinerary list;
-    TripFileBuffer file;
+    TripFile file;
     if (!file.open()) {
         out << "Error: Cannot find or open input.txt" << std::endl;
         return TripOutcome::noFile;
@@ -47,7 +47,7 @@ TripOutcome reportTrip(std::ostream& out) {
     }
 }
 
-bool holdsConsole(TripOutcome outcome) {
+bool pausesAfter(TripOutcome outcome) {
     switch (outcome) {
     case TripOutcome::reported:
     case TripOutcome::cutShort:

@@ -1,4 +1,4 @@
-#include "ConsoleInput.h"
+#include "StandardInput.h"
 
 #include "StandardStreams.h"
 
@@ -12,10 +12,10 @@ struct ReadFailure : std::exception {};
 
 } // namespace
 
-ConsoleInput::ConsoleInput()
+StandardInput::StandardInput()
     : text(*this), in(standardInputIsConsole() ? static_cast<std::streambuf*>(this) : &text) {}
 
-ConsoleInput::int_type ConsoleInput::underflow() {
+StandardInput::int_type StandardInput::underflow() {
     const long got = readStandardInput(std::begin(buffer), sizeof buffer, reason);
     if (got < 0) {
         throw ReadFailure();

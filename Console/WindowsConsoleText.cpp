@@ -1,10 +1,10 @@
-#include "ConsoleText.h"
+#include "WindowsConsoleText.h"
 
 #include "Utf8.h"
 
 #include <algorithm>
 
-std::size_t ConsoleText::validPrefix(std::string_view bytes, bool& cut) {
+std::size_t WindowsConsoleText::validPrefix(std::string_view bytes, bool& cut) {
     cut = false;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -31,7 +31,7 @@ std::size_t ConsoleText::validPrefix(std::string_view bytes, bool& cut) {
     return start;
 }
 
-void ConsoleText::showAllAs(TextEncoding encoding) {
+void WindowsConsoleText::showAllAs(TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::utf8:
         rule = Rule::allUtf8;
@@ -44,11 +44,11 @@ void ConsoleText::showAllAs(TextEncoding encoding) {
     }
 }
 
-void ConsoleText::feed(std::string_view bytes) {
+void WindowsConsoleText::feed(std::string_view bytes) {
     pending = bytes;
 }
 
-std::size_t ConsoleText::wholeAnsiPrefix(std::string_view bytes, std::size_t limit) const {
+std::size_t WindowsConsoleText::wholeAnsiPrefix(std::string_view bytes, std::size_t limit) const {
     if (ansiLeadByte == nullptr) {
         return std::min(bytes.size(), limit);
     }
@@ -64,7 +64,7 @@ std::size_t ConsoleText::wholeAnsiPrefix(std::string_view bytes, std::size_t lim
     return whole;
 }
 
-bool ConsoleText::nextRun(TextRun& run) {
+bool WindowsConsoleText::nextRun(TextRun& run) {
     if (heldCount > 0) {
         if (pending.empty()) {
             return false;
@@ -90,7 +90,7 @@ bool ConsoleText::nextRun(TextRun& run) {
     return takeAnsi(segment, run);
 }
 
-bool ConsoleText::finishHeldAnsi(TextRun& run) {
+bool WindowsConsoleText::finishHeldAnsi(TextRun& run) {
     // The lead byte of a two-byte ANSI character, with the byte that ends it.
     joined[0] = held[0];
     joined[1] = pending.front();
@@ -102,7 +102,7 @@ bool ConsoleText::finishHeldAnsi(TextRun& run) {
     return true;
 }
 
-bool ConsoleText::finishHeldUtf8(TextRun& run) {
+bool WindowsConsoleText::finishHeldUtf8(TextRun& run) {
     // Join the held start with as much of its rest as this write brings.
     unsigned char low = 0;
     unsigned char high = 0;
@@ -135,7 +135,7 @@ bool ConsoleText::finishHeldUtf8(TextRun& run) {
     return true;
 }
 
-ConsoleText::Taken ConsoleText::takeUtf8(std::string_view segment, TextRun& run) {
+WindowsConsoleText::Taken WindowsConsoleText::takeUtf8(std::string_view segment, TextRun& run) {
     bool cut = false;
     const std::size_t valid = validPrefix(segment, cut);
     if (valid == segment.size()) {
@@ -164,7 +164,7 @@ ConsoleText::Taken ConsoleText::takeUtf8(std::string_view segment, TextRun& run)
     return Taken::nothing;
 }
 
-bool ConsoleText::takeAnsi(std::string_view segment, TextRun& run) {
+bool WindowsConsoleText::takeAnsi(std::string_view segment, TextRun& run) {
     // In a double-byte code page the write may end inside a character: hold its lead byte.
     const bool endsLine = segment.back() == '\n';
     const std::size_t whole = endsLine ? segment.size() : wholeAnsiPrefix(segment, segment.size());
@@ -182,7 +182,7 @@ bool ConsoleText::takeAnsi(std::string_view segment, TextRun& run) {
     return true;
 }
 
-bool ConsoleText::releaseHeld(TextRun& run) {
+bool WindowsConsoleText::releaseHeld(TextRun& run) {
     if (heldCount == 0) {
         return false;
     }
@@ -193,7 +193,7 @@ bool ConsoleText::releaseHeld(TextRun& run) {
     return true;
 }
 
-std::size_t ConsoleText::pieceLength(TextRun run, std::size_t limit) const {
+std::size_t WindowsConsoleText::pieceLength(TextRun run, std::size_t limit) const {
     const std::string_view bytes = run.bytes;
     if (bytes.size() <= limit) {
         return bytes.size();

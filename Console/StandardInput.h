@@ -16,12 +16,12 @@
 // A failing read makes the stream's read fail the way a file's read error does (badbit, or
 // the exception when badbit is among the stream's exceptions); failureReason then tells
 // why. Needs no memory. One at a time per process.
-class ConsoleInput : private std::streambuf {
+class StandardInput : private std::streambuf {
 public:
-    ConsoleInput();
-    ConsoleInput(const ConsoleInput&) = delete;
-    ConsoleInput& operator=(const ConsoleInput&) = delete;
-    ~ConsoleInput() override = default;
+    StandardInput();
+    StandardInput(const StandardInput&) = delete;
+    StandardInput& operator=(const StandardInput&) = delete;
+    ~StandardInput() override = default;
 
     std::istream& stream() { return in; }
 

@@ -9,13 +9,13 @@
 // Once a write has failed, the rest is dropped: the stream goes bad and stays so, and
 // failureReason tells why. Needs no memory, so that it can still report memory running out.
 // One at a time per process.
-class ConsoleOutput : private std::streambuf {
+class StandardOutput : private std::streambuf {
 public:
-    ConsoleOutput();
-    ConsoleOutput(const ConsoleOutput&) = delete;
-    ConsoleOutput& operator=(const ConsoleOutput&) = delete;
+    StandardOutput();
+    StandardOutput(const StandardOutput&) = delete;
+    StandardOutput& operator=(const StandardOutput&) = delete;
     // Writes out what is still buffered.
-    ~ConsoleOutput() override;
+    ~StandardOutput() override;
 
     std::ostream& stream() { return out; }
 

@@ -16,7 +16,7 @@ enum class TripOutcome {
 TripOutcome reportTrip(std::ostream& out);
 
 // Whether the console is held for a key after `outcome`: after every report.
-bool holdsConsole(TripOutcome outcome);
+bool pausesAfter(TripOutcome outcome);
 
 // The program's exit status after `outcome`: 0 for a report or a missing file, 1 for a
 // report cut short or memory running out.

@@ -28,11 +28,12 @@ struct TextRun {
 // Windows); null for a code page of single bytes, such as 1252.
 using LeadBytePredicate = bool (*)(unsigned char byte);
 
-class ConsoleText {
+class WindowsConsoleText {
 public:
-    explicit ConsoleText(LeadBytePredicate ansiLeadByte = nullptr) : ansiLeadByte(ansiLeadByte) {}
-    ConsoleText(const ConsoleText&) = delete;
-    ConsoleText& operator=(const ConsoleText&) = delete;
+    explicit WindowsConsoleText(LeadBytePredicate ansiLeadByte = nullptr)
+        : ansiLeadByte(ansiLeadByte) {}
+    WindowsConsoleText(const WindowsConsoleText&) = delete;
+    WindowsConsoleText& operator=(const WindowsConsoleText&) = delete;
 
     // From now on shows every byte in `encoding`, whatever its line holds: in UTF-8, a byte
     // that begins no character is shown (as U+FFFD) where it stands. A character cut at the

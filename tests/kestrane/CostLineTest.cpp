@@ -1,4 +1,5 @@
-#include "CostReader.h"
+#include "CostLine.h"
+#include "CostLineByStrtod.h"
 
 #include "LongNumbers.h"
 

@@ -1,4 +1,4 @@
-#include "ConsoleText.h"
+#include "WindowsConsoleText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace {
 
 // A run as text for comparing: "u:" or "a:" for UTF-8 or ANSI, then its bytes.
-std::vector<std::string> shown(ConsoleText& text, const std::vector<std::string>& writes) {
+std::vector<std::string> shown(WindowsConsoleText& text, const std::vector<std::string>& writes) {
     std::vector<std::string> runs;
     for (const std::string& write : writes) {
         text.feed(write);
@@ -27,7 +27,7 @@ struct TextCase {
     std::vector<std::string> runs;
 };
 
-TEST(ConsoleText, ShowsEachLineAsUtf8WhenValidAndAsAnsiOtherwise) {
+TEST(WindowsConsoleText, ShowsEachLineAsUtf8WhenValidAndAsAnsiOtherwise) {
     const TextCase cases[] = {
         {"plain ASCII", {"Rome 100\n"}, {"u:Rome 100\n"}},
         {"two- three- and four-byte characters",
@@ -55,12 +55,12 @@ TEST(ConsoleText, ShowsEachLineAsUtf8WhenValidAndAsAnsiOtherwise) {
           "A\n"}},
     };
     for (const TextCase& row : cases) {
-        ConsoleText text;
+        WindowsConsoleText text;
         EXPECT_EQ(shown(text, row.writes), row.runs) << row.why;
     }
 }
 
-TEST(ConsoleText, HoldsBackACharacterCutAtTheEndOfAWrite) {
+TEST(WindowsConsoleText, HoldsBackACharacterCutAtTheEndOfAWrite) {
     const TextCase cases[] = {
         {"cut after its first byte", {"Z\xc3", "\xbcrich\n"}, {"u:Z", "u:\xc3\xbc", "u:rich\n"}},
         {"cut twice", {"\xf0\x9f", "\x9a", "\x86!\n"}, {"u:\xf0\x9f\x9a\x86", "u:!\n"}},
@@ -76,7 +76,7 @@ TEST(ConsoleText, HoldsBackACharacterCutAtTheEndOfAWrite) {
          {"a:Z\xfc", "a:rich\n", "u:ok\n"}},
     };
     for (const TextCase& row : cases) {
-        ConsoleText text;
+        WindowsConsoleText text;
         EXPECT_EQ(shown(text, row.writes), row.runs) << row.why;
     }
 }
@@ -90,7 +90,7 @@ bool shiftJisLeadByte(unsigned char byte) {
 // "東京大阪" in Shift-JIS.
 const std::string tokyoOsaka = "\x93\x8c\x8b\x9e\x91\xe5\x8d\xe3";
 
-TEST(ConsoleText, HoldsBackATwoByteAnsiCharacterCutAtTheEndOfAWrite) {
+TEST(WindowsConsoleText, HoldsBackATwoByteAnsiCharacterCutAtTheEndOfAWrite) {
     const TextCase cases[] = {
         {"cut after its lead byte",
          {"X\x93", "\x8c\x8b\x9e\n"},
@@ -105,16 +105,16 @@ TEST(ConsoleText, HoldsBackATwoByteAnsiCharacterCutAtTheEndOfAWrite) {
         {"a line end after a lead byte ends the line", {"\x93", "\nok\n"}, {"a:\x93\n", "u:ok\n"}},
     };
     for (const TextCase& row : cases) {
-        ConsoleText text(shiftJisLeadByte);
+        WindowsConsoleText text(shiftJisLeadByte);
         EXPECT_EQ(shown(text, row.writes), row.runs) << row.why;
     }
-    ConsoleText singleBytes;
+    WindowsConsoleText singleBytes;
     EXPECT_EQ(shown(singleBytes, {"X\x93", "\x8c\n"}),
               (std::vector<std::string>{"a:X\x93", "a:\x8c\n"}))
         << "in a code page of single bytes nothing is held";
 }
 
-TEST(ConsoleText, ShowsEveryByteInOneEncodingWhenToldTo) {
+TEST(WindowsConsoleText, ShowsEveryByteInOneEncodingWhenToldTo) {
     const struct {
         const char* why;
         TextEncoding encoding;
@@ -145,13 +145,13 @@ TEST(ConsoleText, ShowsEveryByteInOneEncodingWhenToldTo) {
          {"u:Z", "u:\xc3", "u:rich\n"}},
     };
     for (const auto& row : cases) {
-        ConsoleText text(shiftJisLeadByte);
+        WindowsConsoleText text(shiftJisLeadByte);
         text.showAllAs(row.encoding);
         EXPECT_EQ(shown(text, row.writes), row.runs) << row.why;
     }
 }
 
-TEST(ConsoleText, CutsPiecesBetweenCharacters) {
+TEST(WindowsConsoleText, CutsPiecesBetweenCharacters) {
     const std::string x1022(1022, 'X');
     const std::string x1023(1023, 'X');
     const struct {
@@ -177,13 +177,13 @@ TEST(ConsoleText, CutsPiecesBetweenCharacters) {
          "X" + std::string(1024, '\x93'), TextEncoding::ansi, shiftJisLeadByte, 1023},
     };
     for (const auto& row : cases) {
-        const ConsoleText text(row.leadByte);
+        const WindowsConsoleText text(row.leadByte);
         EXPECT_EQ(text.pieceLength({row.bytes, row.encoding}, 1024), row.piece) << row.why;
     }
 }
 
-TEST(ConsoleText, ReleasesWhatItHoldsWhenNoMoreComes) {
-    ConsoleText text;
+TEST(WindowsConsoleText, ReleasesWhatItHoldsWhenNoMoreComes) {
+    WindowsConsoleText text;
     EXPECT_EQ(shown(text, {"Z\xc3"}), std::vector<std::string>{"u:Z"});
     TextRun run;
     ASSERT_TRUE(text.releaseHeld(run));

@@ -1,25 +1,25 @@
-#include "ConsoleOutput.h"
+#include "StandardOutput.h"
 
 #include "StandardStreams.h"
 
 #include <cstddef>
 #include <iterator>
 
-ConsoleOutput::ConsoleOutput() : out(this) {
+StandardOutput::StandardOutput() : out(this) {
     setp(std::begin(buffer), std::end(buffer));
 }
 
-ConsoleOutput::~ConsoleOutput() {
+StandardOutput::~StandardOutput() {
     writeBuffered();
     finishStandardOutput();
 }
 
-bool ConsoleOutput::flush() {
+bool StandardOutput::flush() {
     out.flush();
     return reason == nullptr;
 }
 
-void ConsoleOutput::writeBuffered() {
+void StandardOutput::writeBuffered() {
     const auto size = static_cast<std::size_t>(pptr() - pbase());
     if (size > 0 && reason == nullptr) {
         writeStandardOutput(pbase(), size, reason);
@@ -27,7 +27,7 @@ void ConsoleOutput::writeBuffered() {
     setp(std::begin(buffer), std::end(buffer));
 }
 
-ConsoleOutput::int_type ConsoleOutput::overflow(int_type byte) {
+StandardOutput::int_type StandardOutput::overflow(int_type byte) {
     writeBuffered();
     if (reason != nullptr) {
         return traits_type::eof();
@@ -39,7 +39,7 @@ ConsoleOutput::int_type ConsoleOutput::overflow(int_type byte) {
     return traits_type::not_eof(byte);
 }
 
-int ConsoleOutput::sync() {
+int StandardOutput::sync() {
     writeBuffered();
     return reason == nullptr ? 0 : -1;
 }

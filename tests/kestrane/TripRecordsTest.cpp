@@ -1,4 +1,4 @@
-#include "TripFile.h"
+#include "TripRecords.h"
 #include "Itinerary.h"
 
 #include "FailingBuffer.h"
