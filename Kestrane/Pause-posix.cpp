@@ -35,70 +35,108 @@ constexpr int endingSignals[] = {
 constexpr int signalLimit = 128;
 struct sigaction previousActions[signalLimit];
 bool handled[signalLimit] = {};
+// The signals of `handled`. Every handler runs with all of them blocked, so that none runs
+// inside another (a flood of SIGTSTP would otherwise nest the stop without end), and the
+// final restore blocks them all, so that none sets the wait's settings again after it.
+sigset_t handledSignals;
+
+// Applies `settings`, again when a signal breaks the call off: SIGCONT does so to a wait
+// that was started in the background and then brought to the foreground.
+bool applySettings(int when, const termios& settings) {
+    while (tcsetattr(STDIN_FILENO, when, &settings) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
 
 void setAction(int signalNumber, void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = handledSignals;
     sigaction(signalNumber, &action, nullptr);
+}
+
+void setBlocked(int how, int signalNumber) {
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signalNumber);
+    sigprocmask(how, &one, nullptr);
 }
 
 extern "C" void restoreAndEnd(int signalNumber) {
     // Every call in the handlers is async-signal-safe.
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
+    applySettings(TCSAFLUSH, savedSettings);
     setAction(signalNumber, SIG_DFL);
-    // Delivered once the handler returns, when the signal is no longer blocked.
+    // Delivered at once, inside the handler, while the other handled signals stay blocked:
+    // a SIGCONT that came meanwhile never sets the wait's settings again.
+    setBlocked(SIG_UNBLOCK, signalNumber);
     raise(signalNumber);
 }
 
 extern "C" void setKeyAtATimeAgain(int /*signalNumber*/) {
     const int savedErrno = errno;
-    tcsetattr(STDIN_FILENO, TCSANOW, &keyAtATime);
+    applySettings(TCSANOW, keyAtATime);
     errno = savedErrno;
 }
 
 extern "C" void restoreAndStop(int signalNumber) {
     const int savedErrno = errno;
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+    applySettings(TCSANOW, savedSettings);
     setAction(signalNumber, SIG_DFL);
-    sigset_t stopping;
-    sigemptyset(&stopping);
-    sigaddset(&stopping, signalNumber);
-    sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
+    setBlocked(SIG_UNBLOCK, signalNumber);
     // Stops here; carries on once continued, as with fg. (cppcheck takes raise for a call
     // that never returns, which it is only for signals that end the process.)
     raise(signalNumber);
+    // Blocked again before the handler is back, so that a stop that comes now waits until
+    // this one has returned instead of running inside it.
     // cppcheck-suppress unreachableCode
+    setBlocked(SIG_BLOCK, signalNumber);
     setAction(signalNumber, restoreAndStop);
-    tcsetattr(STDIN_FILENO, TCSANOW, &keyAtATime);
+    applySettings(TCSANOW, keyAtATime);
     errno = savedErrno;
 }
 
-// Has `handler` take `signalNumber` for the length of the wait, unless the program was
-// started with the signal ignored: then it stays ignored.
-void handle(int signalNumber, void (*handler)(int)) {
+// Takes `signalNumber` into the handled signals, unless the program was started with it
+// ignored: then it stays ignored.
+void takeSignal(int signalNumber) {
     if (signalNumber <= 0 || signalNumber >= signalLimit ||
         sigaction(signalNumber, nullptr, &previousActions[signalNumber]) != 0 ||
         previousActions[signalNumber].sa_handler == SIG_IGN) {
         return;
     }
-    setAction(signalNumber, handler);
     handled[signalNumber] = true;
+    sigaddset(&handledSignals, signalNumber);
 }
 
 void handleSignals() {
+    sigemptyset(&handledSignals);
     for (const int signalNumber : endingSignals) {
-        handle(signalNumber, restoreAndEnd);
+        takeSignal(signalNumber);
     }
 #ifdef SIGRTMIN
     for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
-        handle(signalNumber, restoreAndEnd);
+        takeSignal(signalNumber);
     }
 #endif
-    handle(SIGTSTP, restoreAndStop);
+    takeSignal(SIGTSTP);
     // Continued after a stop that could not be caught (SIGSTOP), the wait needs its
     // settings again as well.
-    handle(SIGCONT, setKeyAtATimeAgain);
+    takeSignal(SIGCONT);
+    // Installed once the set is whole, since each handler blocks all of it.
+    for (int signalNumber = 1; signalNumber < signalLimit; ++signalNumber) {
+        if (!handled[signalNumber]) {
+            continue;
+        }
+        if (signalNumber == SIGTSTP) {
+            setAction(signalNumber, restoreAndStop);
+        } else if (signalNumber == SIGCONT) {
+            setAction(signalNumber, setKeyAtATimeAgain);
+        } else {
+            setAction(signalNumber, restoreAndEnd);
+        }
+    }
 }
 
 void restoreSignals() {
@@ -139,14 +177,19 @@ void waitForKeyAtTerminal() {
     // TCSAFLUSH also drops keys typed before the prompt appeared. tcsetattr reports success
     // when any change took, so read back what the terminal really does.
     termios applied = {};
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &keyAtATime) == 0 &&
-        tcgetattr(STDIN_FILENO, &applied) == 0 && (applied.c_lflag & (ICANON | ECHO)) == 0) {
+    if (applySettings(TCSAFLUSH, keyAtATime) && tcgetattr(STDIN_FILENO, &applied) == 0 &&
+        (applied.c_lflag & (ICANON | ECHO)) == 0) {
         readOneKey();
     }
 
-    // TCSAFLUSH drops the rest of a key that sends several bytes, such as an arrow.
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
+    // A signal that comes from here on waits until the settings are back, and the actions
+    // that the program started with too, and then takes one of those. TCSAFLUSH drops the
+    // rest of a key that sends several bytes, such as an arrow.
+    sigset_t previousMask;
+    sigprocmask(SIG_BLOCK, &handledSignals, &previousMask);
+    applySettings(TCSAFLUSH, savedSettings);
     restoreSignals();
+    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 }
 
 } // namespace

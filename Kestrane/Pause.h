@@ -15,7 +15,11 @@
 // At a POSIX terminal it behaves as a terminal program should: keys typed before the prompt
 // are dropped; a terminal left non-blocking by another program is waited on all the same;
 // Ctrl-Z puts the terminal's settings back and stops the program, and going on after it
-// (fg) sets the single-key mode again and goes on waiting; and every signal whose default is
+// (fg) sets the single-key mode again and goes on waiting; started in the background, it
+// sets the mode and waits once fg has brought it forward; and every signal whose default is
 // to end the process puts the settings back first and then ends it, unless the signal was
-// ignored when the program started.
+// ignored when the program started. Its handlers never run inside one another. Once the key
+// has come, nothing sets the single-key mode again: a signal that arrives while the
+// settings are put back waits until they are, and then has the effect it had when the
+// program started.
 void pauseConsole(std::ostream& out);

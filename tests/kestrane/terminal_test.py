@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Drives kestrane at a pseudo-terminal as a person would: the report, the prompt, one key.
 After every way the wait can end, the terminal must be as it was: canonical, with echo.
-Beyond that: keys typed early are dropped, Ctrl-Z and fg in a shell leave it waiting for one
-key, a signal ignored at the start stays ignored, and a non-blocking terminal is waited on.
+Beyond that: keys typed early are dropped, and the rest of a key of several bytes too; Ctrl-Z
+puts the terminal back while it is stopped, each time, and fg (also after `&`) leaves it
+waiting for one key; SIGCONT sets the wait's settings again, but never after the key; a flood
+of SIGTSTP does no harm; a signal ignored at the start stays ignored; and a non-blocking
+terminal is waited on without spinning.
 
 Usage: terminal_test.py PATH-TO-KESTRANE
 """
@@ -13,6 +16,7 @@ import signal
 import sys
 import tempfile
 import termios
+import threading
 import time
 
 import pexpect
@@ -24,7 +28,7 @@ PROMPT = "Press any key to continue . . . "
 KEY_AT_A_TIME = termios.ICANON | termios.ECHO
 
 
-def spawn(program, workdir, arguments=(), preexec=None):
+def spawn(program, workdir, arguments=(), preexec=None, environment=None):
     def start():
         # As a shell starts it: Python's children inherit SIGPIPE ignored.
         signal.signal(signal.SIGPIPE, signal.SIG_DFL)
@@ -33,7 +37,9 @@ def spawn(program, workdir, arguments=(), preexec=None):
 
     # The terminal starts with echo on; setting it from this side would race the program.
     return pexpect.spawn(program, list(arguments), cwd=workdir, encoding="latin-1",
-                         timeout=10, env={"PATH": os.environ.get("PATH", "/usr/bin:/bin")},
+                         timeout=10,
+                         env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+                              **(environment or {})},
                          preexec_fn=start)
 
 
@@ -48,6 +54,78 @@ def wait_at_the_prompt(child):
     assert child.isalive(), "it did not wait for a key"
     modes = local_modes(child)
     assert modes & KEY_AT_A_TIME == 0, f"it waits with the terminal unchanged: {modes:o}"
+
+
+def waits_key_at_a_time(fd):
+    return termios.tcgetattr(fd)[3] & KEY_AT_A_TIME == 0
+
+
+def wait_until(condition, what, timeout=10):
+    """Polls `condition` until it holds: a loaded machine may take its time."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        assert time.monotonic() < deadline, f"timed out waiting until {what}"
+        time.sleep(0.005)
+
+
+def set_for_one_key(child):
+    """Waits for the prompt and then for the terminal to be set for one key. The setting
+    drops what was typed before it takes effect, so a key sent from then on is read."""
+    child.expect_exact(REPORT + PROMPT)
+    wait_until(lambda: waits_key_at_a_time(child.child_fd), "it sets the terminal for one key")
+
+
+def process_status(pid):
+    """The fields of /proc/PID/status, or None once the process has been reaped."""
+    try:
+        with open(f"/proc/{pid}/status", encoding="ascii") as f:
+            lines = f.read().splitlines()
+    except FileNotFoundError:
+        return None
+    return dict(line.split(":", 1) for line in lines if ":" in line)
+
+
+def process_state(pid):
+    """The process's state letter: S sleeps (in the wait), T is stopped, Z has ended."""
+    status = process_status(pid)
+    return status["State"].split()[0] if status else None
+
+
+def waiting_for_a_key(pid, fd):
+    """True once `pid` sleeps, with no signal left to handle, at the terminal of master `fd`
+    set for one key: that is, it is blocked in its read, and a key sent now reaches it."""
+    status = process_status(pid)
+    if status is None or status["State"].split()[0] != "S":
+        return False
+    pending = int(status["SigPnd"], 16) | int(status["ShdPnd"], 16)
+    return pending == 0 and waits_key_at_a_time(fd)
+
+
+def processor_seconds(pid):
+    """The processor time that `pid` has used, in user and system mode."""
+    with open(f"/proc/{pid}/stat", encoding="ascii") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def interactive_shell(command, arguments, workdir):
+    """An interactive shell in a pseudo-terminal, at its first prompt, `$ `."""
+    shell = pexpect.spawn(command, arguments, cwd=workdir, encoding="latin-1", timeout=10,
+                          env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PS1": "$ ",
+                               "TERM": "dumb"})
+    shell.expect_exact("$ ")
+    return shell
+
+
+def last_status(shell):
+    """The exit status of the shell's last command, as the shell reports it."""
+    shell.sendline("echo status $?")
+    shell.expect(r"status (\d+)")
+    status = shell.match.group(1)
+    shell.sendline("exit")
+    shell.expect(pexpect.EOF)
+    shell.close()
+    return status
 
 
 def one_key_ends_the_wait(program, workdir):
@@ -115,16 +193,19 @@ def non_blocking_terminal_is_waited_on(program, workdir):
 
     child = spawn(program, workdir, preexec=non_blocking)
     wait_at_the_prompt(child)
+    # Waiting must sleep until the key comes: a read and a poll that both return at once
+    # would spin, and take as much processor time as the wait takes.
+    wall_start, processor_start = time.monotonic(), processor_seconds(child.pid)
+    time.sleep(2)
+    processor = processor_seconds(child.pid) - processor_start
+    wall = time.monotonic() - wall_start
+    assert processor < wall / 10, f"it spins: {processor:.2f} s of processor in {wall:.2f} s"
     ends_by_the_key_alone(child)
 
 
 def stopped_and_continued_in_a_shell(program, workdir):
     # Only a shell with job control stops a job on Ctrl-Z and continues it with fg.
-    shell = pexpect.spawn("bash", ["--norc", "--noprofile", "-i"], cwd=workdir,
-                          encoding="latin-1", timeout=10,
-                          env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PS1": "$ ",
-                               "TERM": "dumb"})
-    shell.expect_exact("$ ")
+    shell = interactive_shell("bash", ["--norc", "--noprofile", "-i"], workdir)
     shell.sendline(f"'{program}'")
     shell.expect_exact(REPORT + PROMPT)
     time.sleep(0.3)
@@ -139,13 +220,181 @@ def stopped_and_continued_in_a_shell(program, workdir):
     shell.send("x")
     shell.expect_exact("$ ")
     assert "x" not in shell.before, f"after fg the key was echoed: {shell.before!r}"
-    shell.sendline("echo status $?")
-    shell.expect(r"status (\d+)")
-    status = shell.match.group(1)
-    shell.sendline("exit")
-    shell.expect(pexpect.EOF)
-    shell.close()
+    status = last_status(shell)
     assert status == "0", f"exit status {status}"
+
+
+def ctrl_z_puts_the_terminal_back_each_time(program, workdir):
+    # dash has no line editor to set the terminal at its prompt (bash's does), so there the
+    # terminal is as the stopped program left it. The second Ctrl-Z needs the handler that
+    # the first one took away to be back.
+    shell = interactive_shell("dash", ["-i"], workdir)
+    shell.sendline(f"'{program}'")
+    shell.expect_exact(REPORT + PROMPT)
+    pid = os.tcgetpgrp(shell.child_fd)  # the job leads its own process group
+    for stop in ("first", "second"):
+        wait_until(lambda: waiting_for_a_key(pid, shell.child_fd),
+                   f"it waits before the {stop} Ctrl-Z")
+        shell.sendcontrol("z")
+        shell.expect("Stopped")
+        shell.expect_exact("$ ")
+        modes = local_modes(shell)
+        assert modes & KEY_AT_A_TIME == KEY_AT_A_TIME, (
+            f"stopped by the {stop} Ctrl-Z, it left the terminal without canonical mode or "
+            f"echo: {modes:o}")
+        shell.sendline("fg")
+        shell.expect_exact(program)
+    wait_until(lambda: waiting_for_a_key(pid, shell.child_fd), "it waits after the last fg")
+    shell.send("x")
+    shell.expect_exact("$ ")
+    assert "x" not in shell.before, f"after fg the key was echoed: {shell.before!r}"
+    status = last_status(shell)
+    assert status == "0", f"exit status {status}"
+
+
+def started_in_the_background_then_fg(program, workdir):
+    # Setting the terminal from the background stops it (SIGTTOU); the SIGCONT of fg breaks
+    # off that setting, which must then be made again.
+    shell = interactive_shell("bash", ["--norc", "--noprofile", "-i"], workdir)
+    shell.sendline(f"'{program}' &")
+    shell.expect(r"\[1\] (\d+)")
+    pid = int(shell.match.group(1))
+    wait_until(lambda: process_state(pid) == "T", "it stops in the background")
+    shell.sendline("fg")
+    shell.expect_exact("fg\r\n")
+    shell.expect_exact(program)
+    # bash's line editor clears canonical mode and echo as well, so only a prompt tells
+    # that the program has ended.
+    try:
+        shell.expect_exact("$ ", timeout=1)
+        raise AssertionError(f"after & and fg it ended without a key: {shell.before!r}")
+    except pexpect.TIMEOUT:
+        pass
+    wait_until(lambda: (os.tcgetpgrp(shell.child_fd) == pid
+                        and waiting_for_a_key(pid, shell.child_fd)),
+               "after & and fg it waits for a key in the foreground")
+    shell.send("x")
+    shell.expect_exact("$ ")
+    assert "x" not in shell.before, f"after & and fg the key was echoed: {shell.before!r}"
+    status = last_status(shell)
+    assert status == "0", f"exit status {status}"
+
+
+def sigcont_sets_the_wait_again(program, workdir):
+    # SIGSTOP cannot be caught, so nothing puts the terminal back before it: whoever takes
+    # the terminal meanwhile sets it as it likes (here canonical, with echo), and going on
+    # must set the wait's settings again.
+    child = spawn(program, workdir)
+    set_for_one_key(child)
+    os.kill(child.pid, signal.SIGSTOP)
+    wait_until(lambda: process_state(child.pid) == "T", "SIGSTOP stops it")
+    settings = termios.tcgetattr(child.child_fd)
+    settings[3] |= KEY_AT_A_TIME
+    termios.tcsetattr(child.child_fd, termios.TCSANOW, settings)
+    os.kill(child.pid, signal.SIGCONT)
+    wait_until(lambda: waiting_for_a_key(child.pid, child.child_fd),
+               "SIGCONT sets the wait's settings again")
+    ends_by_the_key_alone(child)
+
+
+def flood(pid, number, seconds):
+    """Sends signal `number` to `pid` as fast as it can, for `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        for _ in range(100):
+            os.kill(pid, number)
+
+
+def sigcont_flood_at_the_key(program, workdir, runs):
+    # A SIGCONT handled just after the key, once the terminal is put back, would set the
+    # wait's settings again, and the program would leave the terminal so. The window is
+    # short, so the flood goes on from before the key until the line end that the program
+    # writes once the terminal is back.
+    for run in range(runs):
+        # A sanitizer build checks for leaks as it ends, under ptrace, whose SIGSTOP a late
+        # SIGCONT cancels: the check would wait for the stop for ever. The other runs of the
+        # suite check for leaks; this one is about signals. (Other builds ignore it.)
+        child = spawn(program, workdir, environment={"ASAN_OPTIONS": "detect_leaks=0"})
+        # The waits that pexpect makes before each send and at close, for programs that it
+        # cannot watch, would take most of the time of each run; these are watched.
+        child.delaybeforesend = None
+        child.ptyproc.delayafterclose = 0
+        child.expect_exact(REPORT + PROMPT)
+        wait_until(lambda: waiting_for_a_key(child.pid, child.child_fd), "it waits for a key")
+        flooding = threading.Event()
+        flooding.set()
+        # Should the program end early, pexpect may reap it: a process file descriptor
+        # names this one process, and no other that might take its number.
+        process = os.pidfd_open(child.pid)
+
+        def send_sigcont():
+            try:
+                while flooding.is_set():
+                    signal.pidfd_send_signal(process, signal.SIGCONT)
+            except ProcessLookupError:
+                pass
+
+        sender = threading.Thread(target=send_sigcont)
+        sender.start()
+        try:
+            child.send("x")
+            child.expect_exact("\r\n")
+        finally:
+            flooding.clear()
+            sender.join()
+            os.close(process)
+        child.expect(pexpect.EOF)
+        modes = local_modes(child)
+        child.wait()
+        child.close()
+        assert child.exitstatus == 0, \
+            f"run {run}: exit status {child.exitstatus}, signal {child.signalstatus}"
+        assert modes & KEY_AT_A_TIME == KEY_AT_A_TIME, \
+            f"run {run}: the terminal is left without canonical mode or echo: {modes:o}"
+
+
+def stack_kilobytes(pid):
+    """The size of the process's stack, which has grown to hold its deepest call so far."""
+    return int(process_status(pid)["VmStk"].split()[0])
+
+
+def sigtstp_flood_while_waiting(program, workdir):
+    # Started straight in the pseudo-terminal, its process group is orphaned, so the kernel
+    # drops the SIGTSTP that the handler raises to stop: the handler runs on, as fast as the
+    # signals come, and must not run inside itself. Each level of nesting takes a signal
+    # frame of the stack, a few kilobytes; a few thousand overflow it (SIGSEGV), and a few
+    # dozen already grow it past its first size.
+    child = spawn(program, workdir)
+    set_for_one_key(child)
+    stack_before = stack_kilobytes(child.pid)
+    flood(child.pid, signal.SIGTSTP, 4)
+    wait_until(lambda: (process_state(child.pid) == "Z"
+                        or waiting_for_a_key(child.pid, child.child_fd)),
+               "the flood is handled")
+    assert child.isalive(), f"the SIGTSTP flood ended it by signal {child.signalstatus}"
+    stack_after = stack_kilobytes(child.pid)
+    assert stack_after <= stack_before + 64, (
+        f"the Ctrl-Z handler ran inside itself: the stack grew from {stack_before} kB to "
+        f"{stack_after} kB")
+    ends_by_the_key_alone(child)
+
+
+def rest_of_a_key_is_dropped(program, workdir):
+    # An arrow key sends ESC [ A at once. The wait takes the ESC; the rest must not reach
+    # the program that reads the terminal next, here one that counts what waits for it.
+    with open(os.path.join(workdir, "pending.py"), "w", encoding="ascii") as f:
+        f.write("import fcntl, sys, termios\n"
+                "count = fcntl.ioctl(0, termios.FIONREAD, bytes(4))\n"
+                "print('bytes pending', int.from_bytes(count, sys.byteorder))\n")
+    child = spawn("/bin/sh", workdir, ["-c", f"'{program}'; '{sys.executable}' pending.py"])
+    set_for_one_key(child)
+    child.send("\x1b[A")
+    child.expect(r"bytes pending (\d+)")
+    pending = child.match.group(1)
+    child.expect(pexpect.EOF)
+    child.close()
+    assert pending == "0", f"{pending} bytes of the arrow key reached the next program"
+    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
 
 
 def no_wait_once_output_failed(program, workdir):
@@ -182,10 +431,22 @@ def main():
         print("ok: no wait once the output has failed")
         stopped_and_continued_in_a_shell(program, workdir)
         print("ok: after Ctrl-Z and fg in a shell it still waits for one key")
+        ctrl_z_puts_the_terminal_back_each_time(program, workdir)
+        print("ok: each Ctrl-Z puts the terminal back while it is stopped")
+        started_in_the_background_then_fg(program, workdir)
+        print("ok: after & and fg it waits for one key")
+        sigcont_sets_the_wait_again(program, workdir)
+        print("ok: SIGCONT after SIGSTOP sets the wait's settings again")
+        sigcont_flood_at_the_key(program, workdir, runs=200)
+        print("ok: a flood of SIGCONT at the key leaves the terminal as it was")
+        sigtstp_flood_while_waiting(program, workdir)
+        print("ok: a flood of SIGTSTP does no harm")
+        rest_of_a_key_is_dropped(program, workdir)
+        print("ok: the rest of a key of several bytes is dropped")
         ignored_signal_stays_ignored(program, workdir)
         print("ok: a signal ignored at the start stays ignored")
         non_blocking_terminal_is_waited_on(program, workdir)
-        print("ok: a non-blocking terminal is waited on")
+        print("ok: a non-blocking terminal is waited on without spinning")
         keys_typed_early_are_dropped(program, workdir)
         print("ok: keys typed before the prompt are dropped")
     finally:
