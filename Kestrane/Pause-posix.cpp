@@ -196,7 +196,9 @@ void waitForKeyAtTerminal() {
 
 void pauseConsole(std::ostream& out) {
     out << "Press any key to continue . . . " << std::flush;
-    if (isatty(STDIN_FILENO) != 0) {
+    // Only a person who sees the report at the terminal presses the key: with the report in
+    // a file or a pipe (`kestrane | less`) the terminal is left alone, to whoever reads it.
+    if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
         waitForKeyAtTerminal();
     }
     out << std::endl;

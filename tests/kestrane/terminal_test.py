@@ -406,6 +406,24 @@ def no_wait_once_output_failed(program, workdir):
     assert child.before.startswith("kestrane: cannot write the report"), repr(child.before)
 
 
+def report_elsewhere_ends_by_itself(program, workdir, redirect, what):
+    """At a terminal, with the report sent elsewhere: `kestrane | cat`, `kestrane > file`.
+    Nobody sees the prompt there, so the pause must end at once and leave the terminal as
+    it was, to whoever reads it next."""
+    with open(os.path.join(workdir, "input.txt"), "wb") as f:
+        f.write(b"Paris\n250.5\nRome\n100\n")
+    child = spawn("/bin/sh", workdir, ["-c", f"'{program}' {redirect}; echo status $?"])
+    child.expect(r"status (\d+)", timeout=10)
+    status = child.match.group(1)
+    shown = child.before
+    modes = local_modes(child)
+    child.expect(pexpect.EOF)
+    child.close()
+    assert status == "0", f"{what}: exit status {status}"
+    assert modes & KEY_AT_A_TIME == KEY_AT_A_TIME, f"{what}: the terminal is left changed"
+    return shown
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     workdir = tempfile.mkdtemp(prefix="kestrane-tty-")
@@ -449,6 +467,14 @@ def main():
         print("ok: a non-blocking terminal is waited on without spinning")
         keys_typed_early_are_dropped(program, workdir)
         print("ok: keys typed before the prompt are dropped")
+        piped = report_elsewhere_ends_by_itself(program, workdir, "| cat", "| cat")
+        assert piped.startswith(REPORT + PROMPT + "\r\n"), f"| cat shows {piped[-300:]!r}"
+        print("ok: piped to cat, the report ends by itself, the terminal as it was")
+        report_elsewhere_ends_by_itself(program, workdir, "> report.txt", "> report.txt")
+        with open(os.path.join(workdir, "report.txt"), encoding="latin-1") as f:
+            written = f.read()
+        assert written == REPORT.replace("\r\n", "\n") + PROMPT + "\n", repr(written[-300:])
+        print("ok: to a file, the report ends by itself with the prompt in the file")
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
 
