@@ -156,7 +156,9 @@ def provoked(native):
     trip = b"Paris\n250.5\nRome\n100\n"
     read_fault = {"LD_PRELOAD": os.path.join(os.path.abspath(native),
                                              "tests/faults/libread_fault.so"),
-                  "READ_FAULT_AFTER": "8"}
+                  "READ_FAULT_AFTER": "8",
+                  # Under the sanitizers, whose runtime would otherwise refuse a preload.
+                  "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"}
     no_memory = {"FAULT_ALLOCATION": "1"}
     with open("/dev/full", "wb") as full, tempfile.TemporaryDirectory() as folder:
         directory = os.open(folder, os.O_RDONLY)
