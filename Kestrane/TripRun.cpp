@@ -54,9 +54,9 @@ bool pausesAfter(TripOutcome outcome) {
         return true;
     case TripOutcome::noFile:
     case TripOutcome::noMemory:
-        return false;
+        break;
     }
-    return false; // no other value is made
+    return false;
 }
 
 int exitStatus(TripOutcome outcome) {
@@ -66,7 +66,7 @@ int exitStatus(TripOutcome outcome) {
         return 0;
     case TripOutcome::cutShort:
     case TripOutcome::noMemory:
-        return 1;
+        break;
     }
-    return 1; // no other value is made
+    return 1;
 }

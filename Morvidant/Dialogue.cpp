@@ -26,7 +26,7 @@ bool endsDialogue(Step step, DialogueEnd& end) {
     switch (step) {
     case Step::carryOn:
     case Step::noMemory:
-        return false;
+        break;
     case Step::quit:
         end = DialogueEnd::quit;
         return true;
@@ -40,7 +40,7 @@ bool endsDialogue(Step step, DialogueEnd& end) {
         end = DialogueEnd::outputFailed;
         return true;
     }
-    return false; // no other value is made
+    return false;
 }
 
 bool endsDialogue(Step step) {
