@@ -15,6 +15,24 @@ namespace {
 
 constexpr double largest = std::numeric_limits<double>::max();
 
+// 2^-1075, the halfway point between 0 and the least denormal, written out whole: 5^1075
+// (752 significant digits) × 10^-1075. The longest halfway points are of this kind.
+std::string leastHalfway() {
+    std::string digits = "1"; // 5^n, most significant digit first
+    for (int n = 0; n < 1075; ++n) {
+        int carry = 0;
+        for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+            const int product = (*digit - '0') * 5 + carry;
+            *digit = static_cast<char>('0' + product % 10);
+            carry = product / 10;
+        }
+        if (carry > 0) {
+            digits.insert(digits.begin(), static_cast<char>('0' + carry));
+        }
+    }
+    return "0." + std::string(1075 - digits.size(), '0') + digits;
+}
+
 // A cost line, and the cost that formatted input of a double (libstdc++'s, the rule) reads.
 struct CostCase {
     std::string line;
@@ -98,6 +116,15 @@ const CostCase costCases[] = {
     {"1." + std::string(2000, '9'), 2},
     // Just past a tie, far down: only a dropped digit that is not the last one tells.
     {"9007199254740993." + std::string(1000, '0') + "10", 9007199254740994.0},
+    // Just past a tie that takes 55 and 752 significant digits to write: fewer kept digits
+    // would round to even, down.
+    {"1.000000000000000111022302462515654042363166809082031250001", 1.0000000000000002},
+    {leastHalfway() + "1", std::numeric_limits<double>::denorm_min()},
+    {leastHalfway(), 0},
+    // 800 digits and an exponent that together stay in range, far as each alone goes.
+    {std::string(800, '1') + "e-1100", 1.1111111111111111e-301},
+    // A written exponent of 2,000,001 that makes up for two million zeros.
+    {"0." + std::string(2000000, '0') + "1e2000001", 1},
     // Lines of 100 KB and more, whose long runs of zeros the written exponent makes up for:
     // the digits' count must not be limited before the exponent is added.
     {"1" + std::string(200000, '0') + "e-200000", 1},

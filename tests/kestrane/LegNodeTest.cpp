@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
@@ -74,14 +75,21 @@ TEST(LastNode, ReachesTheLastNodeWhereverTheNodesLie) {
         // The distance from the last node would step to address 0: the null link must be
         // taken for the end before that step is tried.
         {"the node before the last at twice its address", {64 * tebibyte, 32 * tebibyte}},
-        {"falling at equal distances towards 0", {96 * tebibyte, 64 * tebibyte, 32 * tebibyte}},
+        {"falling at equal distances towards 0", {60 * tebibyte, 40 * tebibyte, 20 * tebibyte}},
     };
+    // (The addresses lie clear of where the sanitizers' runtime keeps its own memory.)
+    std::size_t laidOut = 0;
     for (const auto& layout : layouts) {
         FixedChain chain(layout.addresses);
         if (!chain.laidOut) {
-            GTEST_SKIP() << "cannot map the addresses of \"" << layout.why << "\" here";
+            std::cout << "cannot map the addresses of \"" << layout.why << "\" here\n";
+            continue;
         }
+        ++laidOut;
         EXPECT_EQ(lastNode(chain.nodes.front()), chain.nodes.back()) << layout.why;
+    }
+    if (laidOut == 0) {
+        GTEST_SKIP() << "no layout could be mapped here";
     }
 }
 
