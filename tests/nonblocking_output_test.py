@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs a program whose standard output another program has left non-blocking (POSIX), with
 a reader that takes nothing for a while: a terminal stopped by Ctrl-S, or a pipe whose reader
-starts late. A write that would block must wait for the reader, so the output must arrive
-whole and the status be 0.
+starts late. A write that would block must wait for the reader, asleep rather than trying
+again and again, so the output must arrive whole, the status be 0, and the wait cost next to
+no processor time.
 
 - At a pseudo-terminal, standard input and output are one open file description, as at a
   real terminal, so making one non-blocking makes both. Kestrane then waits at its pause for
@@ -20,7 +21,7 @@ import sys
 import tempfile
 import time
 
-STALL = 1.0  # seconds the reader takes nothing; the terminal's buffer fills in far less
+STALL = 1.0  # seconds the reader takes nothing once the program waits for it
 
 MENU = (b"MORVIDANT\nA. Add a basic system\nB. Add a component to a system\nC. Display all\n"
         b"D. Quit\nOption: ")
@@ -50,6 +51,38 @@ def morvidant_run():
 def non_blocking(descriptor):
     flags = fcntl.fcntl(descriptor, fcntl.F_GETFL)
     fcntl.fcntl(descriptor, fcntl.F_SETFL, flags | os.O_NONBLOCK)
+
+
+def processor_seconds(pid):
+    """The processor time that `pid` has used, in user and system mode."""
+    with open(f"/proc/{pid}/stat", encoding="ascii") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def process_state(pid):
+    with open(f"/proc/{pid}/stat", encoding="ascii") as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
+def stall(process):
+    """Takes nothing from the program for STALL seconds, once it waits for its reader, and
+    returns a complaint if it spent the processor meanwhile: a write that would block must
+    wait (sleep), not try again and again."""
+    deadline = time.monotonic() + 30
+    asleep = 0  # how many looks in a row found it asleep
+    while asleep < 3:
+        if time.monotonic() > deadline or process.poll() is not None:
+            return "it never waited for the reader"
+        asleep = asleep + 1 if process_state(process.pid) == "S" else 0
+        time.sleep(0.02)
+    before = processor_seconds(process.pid)
+    time.sleep(STALL)
+    spent = processor_seconds(process.pid) - before
+    # A program that spins spends all of it; one that waits, next to nothing.
+    if spent > STALL / 4:
+        return f"it spent {spent:.2f} s of processor time in {STALL} s of waiting"
+    return None
 
 
 def read_until_end(descriptor, process, key_after=None, key_writer=None):
@@ -86,7 +119,7 @@ def at_a_stalled_terminal(program, trip, typed, expected, folder):
     if typed:
         process.stdin.write(typed)
         process.stdin.close()
-    time.sleep(STALL)
+    spinning = stall(process)
     got = read_until_end(master, process, key_after=expected if trip is not None else None,
                          key_writer=master)
     process.wait(timeout=60)
@@ -96,7 +129,7 @@ def at_a_stalled_terminal(program, trip, typed, expected, folder):
     if trip is not None:
         expected += b"\n"  # the pause ends its line after the key
     return check("a non-blocking terminal whose reader stalls", process.returncode, error, got,
-                 expected)
+                 expected, spinning)
 
 
 def on_a_late_pipe(program, trip, typed, expected, folder):
@@ -107,17 +140,20 @@ def on_a_late_pipe(program, trip, typed, expected, folder):
     os.close(writing)
     process.stdin.write(typed)
     process.stdin.close()
-    time.sleep(STALL / 2)
+    spinning = stall(process)
     got = read_until_end(reading, process)
     process.wait(timeout=60)
     os.close(reading)
     if trip is not None:
         expected += b"\n"  # no terminal: the pause writes its prompt and ends at once
     return check("a non-blocking pipe whose reader starts late", process.returncode,
-                 process.stderr.read(), got, expected)
+                 process.stderr.read(), got, expected, spinning)
 
 
-def check(where, status, error, got, expected):
+def check(where, status, error, got, expected, spinning):
+    if spinning:
+        print(f"FAIL: {where}: {spinning}")
+        return False
     if status == 0 and error == b"" and got == expected:
         print(f"ok: {where}: the whole output, status 0")
         return True
