@@ -19,15 +19,16 @@ instead (when it ended with status 0 and wrote nothing to standard error): the
 `update-expected` target runs every case so after a change of the programs' output.
 """
 import argparse
+import importlib.util
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 
-import importlib.util
+import texts
+
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "valgrind.supp")
-PAUSE_PROMPT = b"Press any key to continue"
 
 
 def read_if_present(path):
@@ -67,11 +68,11 @@ def compare(actual, expected, windows):
         # Text-mode standard output ends lines with CR LF; the pause is the command
         # interpreter's own, whose text differs between versions of Windows.
         actual = actual.replace(b"\r\n", b"\n")
-        cut = expected.find(PAUSE_PROMPT)
+        cut = expected.find(texts.PAUSE_PROMPT)
         if cut >= 0:
             if actual[:cut] != expected[:cut]:
                 return "the report differs"
-            if not actual[cut:].startswith(PAUSE_PROMPT):
+            if not actual[cut:].startswith(texts.WINDOWS_PAUSE_PROMPT_START):
                 return "the report is not followed by the pause's prompt"
             return None
     return None if actual == expected else "the output differs"
