@@ -26,6 +26,12 @@ ADDRESS_SPACE = 100 * 1024 * 1024
 
 TRIP = b"Paris\n250.5\nRome\n100\nVienna\n89.99\n"
 
+# The reasons that the system gives.
+FULL_DISK = b"No space left on device\n"
+CLOSED = b"Bad file descriptor\n"
+TOO_LARGE = b"File too large\n"
+DIRECTORY = b"Is a directory\n"
+
 
 def limited():
     resource.setrlimit(resource.RLIMIT_AS, (ADDRESS_SPACE, ADDRESS_SPACE))
@@ -55,13 +61,6 @@ class Run:
                 process.communicate()
                 return None, b"", b"(it did not end: it went on reading or waiting)"
             return process.returncode, out or b"", err
-
-
-# The reasons that the system gives.
-FULL_DISK = b"No space left on device\n"
-CLOSED = b"Bad file descriptor\n"
-TOO_LARGE = b"File too large\n"
-DIRECTORY = b"Is a directory\n"
 
 
 def option_cases(args, run):
