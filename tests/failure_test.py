@@ -16,14 +16,21 @@ import subprocess
 import sys
 import tempfile
 
-MENU = (b"MORVIDANT\nA. Add a basic system\nB. Add a component to a system\nC. Display all\n"
-        b"D. Quit\n")
-PROMPT = MENU + b"Option: "
+import texts
+
+# What the dialogue shows before its first answer.
+PROMPT = texts.MENU + texts.OPTION_PROMPT
 BIG = 300 * 1024 * 1024
 # Room for the program itself, far less than the big line needs.
 ADDRESS_SPACE = 100 * 1024 * 1024
 
 TRIP = b"Paris\n250.5\nRome\n100\nVienna\n89.99\n"
+
+# The reasons that the system gives.
+FULL_DISK = b"No space left on device\n"
+CLOSED = b"Bad file descriptor\n"
+TOO_LARGE = b"File too large\n"
+DIRECTORY = b"Is a directory\n"
 
 
 def limited():
@@ -56,32 +63,31 @@ class Run:
             return process.returncode, out or b"", err
 
 
-def option_cases(args, run, what):
+def option_cases(args, run):
     """The answer to an option is output too: a failed write of it is a failure."""
     for option in ("--version", "--help"):
         yield (f"{option} to a full disk",
                run(args.program, trip=TRIP, stdout=open("/dev/full", "wb"), arguments=[option]),
-               (1, b"", b"%s: cannot write %s: No space left on device\n"
-                % (args.kind.encode(), what)))
+               (1, b"", texts.WRITE_FAILURE[args.kind] + FULL_DISK))
 
 
 def kestrane_cases(args, run):
-    yield from option_cases(args, run, b"the report")
+    yield from option_cases(args, run)
     dev_full = open("/dev/full", "wb")
     # Name, what to run, and the status, standard output and standard error it must give.
     yield ("standard output is a full disk",
            run(args.program, trip=TRIP, stdout=dev_full),
-           (1, b"", b"kestrane: cannot write the report: No space left on device\n"))
+           (1, b"", texts.KESTRANE_WRITE_FAILURE + FULL_DISK))
     yield ("standard output is closed",
            run(args.program, trip=TRIP, close_stdout=True),
-           (1, b"", b"kestrane: cannot write the report: Bad file descriptor\n"))
+           (1, b"", texts.KESTRANE_WRITE_FAILURE + CLOSED))
     yield ("a full disk under a line longer than the output's buffer",
            run(args.program, trip=b"x" * 10000 + b"\n1\n", stdout=open("/dev/full", "wb")),
-           (1, b"", b"kestrane: cannot write the report: No space left on device\n"))
+           (1, b"", texts.KESTRANE_WRITE_FAILURE + FULL_DISK))
     if args.memory_limit:
         yield ("a 300 MB destination under a 100 MB address space",
                run(args.program, trip=b"x" * BIG + b"\n100\nRome\n100\n", preexec=limited),
-               (1, b"Error: Not enough memory for the trip in input.txt\n", b""))
+               (1, texts.NO_MEMORY_LINE, b""))
 
 
 def file_size_limit_cases(args, run):
@@ -94,42 +100,40 @@ def file_size_limit_cases(args, run):
         limited_file.seek(0)
         yield ("a file-size limit cuts the last write short",
                (result[0], limited_file.read(), result[2]),
-               (1, PROMPT[:-3], b"morvidant: cannot write the dialogue: File too large\n"))
+               (1, PROMPT[:-3], texts.MORVIDANT_WRITE_FAILURE + TOO_LARGE))
 
 
 def morvidant_cases(args, run):
-    yield from option_cases(args, run, b"the dialogue")
+    yield from option_cases(args, run)
     dev_full = open("/dev/full", "wb")
     never_written = os.pipe()  # its write end stays open: a read would wait for ever
     yield ("standard output is a full disk: it ends at the first prompt, reading nothing",
            run(args.program, stdout=dev_full, stdin=never_written[0]),
-           (1, b"", b"morvidant: cannot write the dialogue: No space left on device\n"))
+           (1, b"", texts.MORVIDANT_WRITE_FAILURE + FULL_DISK))
     yield ("standard output is closed",
            run(args.program, stdin=never_written[0], close_stdout=True),
-           (1, b"", b"morvidant: cannot write the dialogue: Bad file descriptor\n"))
+           (1, b"", texts.MORVIDANT_WRITE_FAILURE + CLOSED))
     # A file-size limit lets the last write, the prompt, go only partway: the rest must be
     # tried again, and then fail, not be taken as written.
     if args.file_size_limit:
         yield from file_size_limit_cases(args, run)
     folder = tempfile.mkdtemp(prefix="failure-stdin-")
     directory = os.open(folder, os.O_RDONLY)
+    # What a read error shows is what the end of the input shows: the first prompt, its
+    # line ended.
     yield ("standard input is a directory: a read error, not the end",
            run(args.program, stdin=directory),
-           (1, PROMPT + b"\n", b"morvidant: cannot read the answers: Is a directory\n"))
+           (1, texts.morvidant_transcript([]), texts.MORVIDANT_READ_FAILURE + DIRECTORY))
     os.close(directory)
     os.rmdir(folder)
     if args.memory_limit:
-        typed = b"A\n" + b"x" * BIG + b"\nC\nb\n" + b"y" * BIG + b"\nKeyboard\nA\nRack\nC\nD\n"
+        lines = [b"A", b"x" * BIG, b"C", b"b", b"y" * BIG, b"Keyboard", b"A", b"Rack", b"C",
+                 b"D"]
+        big_lost = texts.morvidant_transcript(
+            lines, lambda answer: answer is not None and len(answer) == BIG)
         yield ("300 MB names under a 100 MB address space: lost, and the dialogue goes on",
-               run(args.program, typed=typed, preexec=limited),
-               (0, PROMPT + b"Enter system name: Not enough memory: nothing was added.\n"
-                   + PROMPT + b"ORDER CONTENT: \nThere are no ordered systems.\n"
-                   + PROMPT + b"Enter system name where to add component: "
-                   + b"Enter component name to add to the system: "
-                   + b"Not enough memory: nothing was added.\n"
-                   + PROMPT + b"Enter system name: Ok, system added.\n"
-                   + PROMPT + b"ORDER CONTENT: \nRack\n\tThere are no components.\n"
-                   + PROMPT, b""))
+               run(args.program, typed=texts.as_typed(lines), preexec=limited),
+               (0, big_lost, b""))
     os.close(never_written[0])
     os.close(never_written[1])
 

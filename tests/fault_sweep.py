@@ -15,6 +15,7 @@ programs promise when memory runs out:
   memory were lost, each with "Not enough memory: nothing was added.", status 0.
 """
 import argparse
+import itertools
 import os
 import re
 import shutil
@@ -22,10 +23,8 @@ import subprocess
 import sys
 import tempfile
 
-NO_MEMORY_LINE = b"Error: Not enough memory for the trip in input.txt\n"
-NO_MEMORY_ANSWER = "Not enough memory: nothing was added.\n"
-MENU = ("MORVIDANT\nA. Add a basic system\nB. Add a component to a system\nC. Display all\n"
-        "D. Quit\n")
+import texts
+
 # The longest text that a standard string holds without memory of its own.
 SHORT_TEXT = 15
 
@@ -44,103 +43,58 @@ TRIPS = {
 
 # Sessions: the lines typed, each without its line end.
 SESSIONS = {
-    "short-names": ["A", "Rack", "B", "Rack", "Fan", "B", "Desk", "Lamp", "a", "Desk", "C", "D"],
-    "long-names": ["A", "Graphics workstation for the studio", "b",
-                   "Graphics workstation for the studio", "Mechanical keyboard with a number pad",
-                   "B", "A system nobody has ordered yet", "Lamp", "An option far too long to be one",
-                   "C", "D"],
+    "short-names": [b"A", b"Rack", b"B", b"Rack", b"Fan", b"B", b"Desk", b"Lamp", b"a", b"Desk",
+                    b"C", b"D"],
+    "long-names": [b"A", b"Graphics workstation for the studio", b"b",
+                   b"Graphics workstation for the studio",
+                   b"Mechanical keyboard with a number pad", b"B",
+                   b"A system nobody has ordered yet", b"Lamp",
+                   b"An option far too long to be one", b"C", b"D"],
 }
 
 
-def morvidant_transcript(typed, fails):
-    """The dialogue for `typed` when the operations that `fails(index, needs_memory)` picks
-    run out of memory. Operations, counted from 0: each answer read, and each addition."""
-    out, order, lines = [], [], iter(typed)
-    count = [0]
+def failing(chosen):
+    """The hook for the dialogue's model that fails, among its operations counted from 0
+    (each answer read, and each addition), those that `chosen(index)` picks and that need
+    memory of their own: every addition, and an answer too long for a short string."""
+    count = itertools.count()
 
-    def operation(needs_memory):
-        index = count[0]
-        count[0] += 1
-        return fails(index, needs_memory)
-
-    def ask(prompt):
-        out.append(prompt)
-        line = next(lines, None)
-        if line is None:
-            out.append("\n")
-            return "end", None
-        if operation(len(line.encode()) > SHORT_TEXT):
-            return "lost", None
-        return "given", line
-
-    while True:
-        out.append(MENU)
-        got, option = ask("Option: ")
-        if got == "end":
-            break
-        if got == "lost":
-            out.append(NO_MEMORY_ANSWER)
-        elif option in ("A", "a"):
-            got, name = ask("Enter system name: ")
-            if got == "end":
-                break
-            if got == "lost" or operation(True):
-                out.append(NO_MEMORY_ANSWER)
-            else:
-                order.append((name, []))
-                out.append("Ok, system added.\n")
-        elif option in ("B", "b"):
-            got_system, system = ask("Enter system name where to add component: ")
-            if got_system == "end":
-                break
-            got, component = ask("Enter component name to add to the system: ")
-            if got == "end":
-                break
-            if "lost" in (got_system, got):
-                out.append(NO_MEMORY_ANSWER)
-                continue
-            found = next((s for s in order if s[0] == system), None)
-            if found is None:
-                out.append("The system does not exist.\n")
-            elif operation(True):
-                out.append(NO_MEMORY_ANSWER)
-            else:
-                found[1].append(component)
-                out.append("Ok, component added to system.\n")
-        elif option in ("C", "c"):
-            out.append("ORDER CONTENT: \n")
-            if not order:
-                out.append("There are no ordered systems.\n")
-            for name, components in order:
-                out.append(name + "\n")
-                if not components:
-                    out.append("\tThere are no components.\n")
-                out.extend(f"\t{c}\n" for c in components)
-        elif option in ("D", "d"):
-            break
-    return "".join(out).encode(), count[0]
+    def runs_out(answer):
+        index = next(count)
+        return chosen(index) and (answer is None or len(answer) > SHORT_TEXT)
+    return runs_out
 
 
 def check_kestrane(case, normal, result):
     """Returns a complaint about a run that ran out of memory, or None."""
     if result.returncode != 1:
         return f"exit status {result.returncode}, expected 1"
-    if not result.stdout.endswith(NO_MEMORY_LINE):
+    if not result.stdout.endswith(texts.NO_MEMORY_LINE):
         return "it does not end with the memory error line"
-    written = result.stdout[:-len(NO_MEMORY_LINE)]
-    legs = normal[:normal.index(b"Total Cost: $")]
+    written = result.stdout[:-len(texts.NO_MEMORY_LINE)]
+    legs = normal[:normal.index(texts.TOTAL_LABEL)]
     if not legs.startswith(written) or (written and not written.endswith(b"\n")):
         return "what comes before the error line is not whole lines of the report"
     return None
 
 
 def morvidant_outcomes(case):
-    typed = SESSIONS[case]
-    _, operations = morvidant_transcript(typed, lambda index, needs: False)
+    """The dialogues in which memory runs out at each operation in turn: "once" alone, or
+    "onward" from it."""
+    lines = SESSIONS[case]
+    operations = []
+
+    def counting(answer):
+        operations.append(answer)
+        return False
+
+    texts.morvidant_transcript(lines, counting)
     outcomes = {"once": set(), "onward": set()}
-    for first in range(operations):
-        outcomes["once"].add(morvidant_transcript(typed, lambda i, needs: i == first and needs)[0])
-        outcomes["onward"].add(morvidant_transcript(typed, lambda i, needs: i >= first and needs)[0])
+    for first in range(len(operations)):
+        outcomes["once"].add(texts.morvidant_transcript(
+            lines, failing(lambda index: index == first)))
+        outcomes["onward"].add(texts.morvidant_transcript(
+            lines, failing(lambda index: index >= first)))
     return outcomes
 
 
@@ -176,7 +130,7 @@ def main():
                 f.write(TRIPS[args.case])
             typed = b""
         else:
-            typed = "".join(line + "\n" for line in SESSIONS[args.case]).encode()
+            typed = texts.as_typed(SESSIONS[args.case])
             outcomes = morvidant_outcomes(args.case)
 
         def run(number, mode):
@@ -204,9 +158,10 @@ def main():
         allocations = int(report.group(1))
         normal = first.stdout
         if kestrane:
-            normal = normal[:normal.index(b"Press any key to continue")]
+            pause = texts.WINDOWS_PAUSE_PROMPT_START if args.windows else texts.PAUSE_PROMPT
+            normal = normal[:normal.index(pause)]
         else:
-            expected, _ = morvidant_transcript(SESSIONS[args.case], lambda index, needs: False)
+            expected = texts.morvidant_transcript(SESSIONS[args.case])
             if normal != expected:
                 print(f"FAILED: the run without faults differs: {normal!r}")
                 return 1

@@ -15,6 +15,8 @@ import subprocess
 import sys
 import tempfile
 
+import texts
+
 
 def unescape(text):
     """The text that a roff line shows, for the few escapes the pages use."""
@@ -116,7 +118,7 @@ def check_morvidant(page, program, options):
     yield "the menu", run(program) == menu + "\n"
     typed, transcript = examples(page["EXAMPLES"])
     yield "the example session", run(program, (typed + "\n").encode()) == transcript
-    written = transcript + run(program, b"C\nA\nRack\nC\nD\n")
+    written = transcript + run(program, texts.as_typed(texts.EVERY_MESSAGE_SESSION))
     for message in quoted_messages(page["DESCRIPTION"]):
         yield f"the message {message!r}", message in written
     written = diagnostics(program, options, typed=b"A\nRack\nD\n")

@@ -21,31 +21,22 @@ import sys
 import tempfile
 import time
 
-STALL = 1.0  # seconds the reader takes nothing once the program waits for it
+import texts
 
-MENU = (b"MORVIDANT\nA. Add a basic system\nB. Add a component to a system\nC. Display all\n"
-        b"D. Quit\nOption: ")
-PAUSE = b"Press any key to continue . . . "
+STALL = 1.0  # seconds the reader takes nothing once the program waits for it
 
 
 def kestrane_run():
     """input.txt of 30,000 legs, and the report up to the pause's prompt."""
-    count = 30000
-    trip = b"".join(b"Leg %d\n%d\n" % (i, i % 100) for i in range(count))
-    report = b"".join(b"Destination: Leg %d, Cost: $%d\n" % (i, i % 100) for i in range(count))
-    total = sum(i % 100 for i in range(count))
-    report += b"Total Cost: $%s\n" % (b"%g" % total)
-    return trip, b"", report + PAUSE
+    legs = [(b"Leg %d" % i, i % 100) for i in range(30000)]
+    trip = b"".join(b"%s\n%d\n" % (destination, cost) for destination, cost in legs)
+    return trip, b"", texts.report(legs) + texts.PAUSE_PROMPT
 
 
 def morvidant_run():
     """500 systems added from a file, then listed: the whole dialogue."""
-    count = 500
-    typed = b"".join(b"A\nSystem %d\n" % i for i in range(count)) + b"C\nD\n"
-    out = (MENU + b"Enter system name: Ok, system added.\n") * count
-    out += MENU + b"ORDER CONTENT: \n" + b"".join(b"System %d\n\tThere are no components.\n" % i for i in range(count))
-    out += MENU
-    return None, typed, out
+    lines = [line for i in range(500) for line in (b"A", b"System %d" % i)] + [b"C", b"D"]
+    return None, texts.as_typed(lines), texts.morvidant_transcript(lines)
 
 
 def non_blocking(descriptor):

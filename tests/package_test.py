@@ -22,16 +22,14 @@ import sys
 import tempfile
 import zipfile
 
+import texts
 from failure_test import Run
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-EXAMPLE_REPORT = (b"Destination: Paris, Cost: $250.5\n"
-                  b"Destination: Rome, Cost: $100\n"
-                  b"Destination: Vienna, Cost: $89.99\n"
-                  b"Destination: Paris, Cost: $250.5\n"
-                  b"Total Cost: $690.99\n"
-                  b"Press any key to continue . . . \n")
+# The report of the example trip that the package carries, and the pause after it.
+EXAMPLE_REPORT = texts.report([(b"Paris", 250.5), (b"Rome", 100), (b"Vienna", 89.99),
+                               (b"Paris", 250.5)]) + texts.PAUSE
 
 DEB_FILES = {
     "./usr/bin/kestrane",
@@ -89,7 +87,8 @@ def check_deb(package):
                         stdin=subprocess.DEVNULL)
         yield "the unpacked kestrane reports the example trip", report == EXAMPLE_REPORT
         session = output(os.path.join(root, "usr/bin/morvidant"), input=b"D\n")
-        yield "the unpacked morvidant shows its menu", session.startswith(b"MORVIDANT\n")
+        yield ("the unpacked morvidant shows its menu and quits",
+               session == texts.morvidant_transcript([b"D"]))
     finally:
         shutil.rmtree(root, ignore_errors=True)
         shutil.rmtree(work, ignore_errors=True)
@@ -196,7 +195,9 @@ def written_costs(native, costs):
     trip = "".join(f"Leg {number}\n{cost}\n" for number, cost in enumerate(costs))
     _, report, _ = Run(None)(os.path.join(os.path.abspath(native), "Kestrane/kestrane"),
                              trip=trip.encode())
-    return re.findall(r"^Destination: Leg \d+, Cost: \$(\S+)$", report.decode(), re.MULTILINE)
+    line = (rb"^" + re.escape(texts.DESTINATION_LABEL) + rb"Leg \d+" + re.escape(texts.COST_LABEL)
+            + rb"(\S+)$")
+    return [cost.decode() for cost in re.findall(line, report, re.MULTILINE)]
 
 
 def check_cost_digits(text, native):

@@ -23,11 +23,9 @@ import subprocess
 import sys
 import tempfile
 
-from fault_sweep import morvidant_transcript
+import texts
 
-CUT_SHORT = b"Error: Cannot read input.txt to its end\n"
-PROMPT = b"Press any key to continue . . . \n"
-READ_ERROR = b"morvidant: cannot read the answers: Input/output error\n"
+READ_ERROR = texts.MORVIDANT_READ_FAILURE + b"Input/output error\n"
 
 # Trips, as their lines: a CR LF, a cost with words after it, and a last destination
 # without its cost line or a line end.
@@ -85,12 +83,13 @@ def sweep_kestrane(args):
                 # The records whose cost lines ended within `after` bytes, as a UTF-8 file.
                 whole = sum(1 for end in ends[1::2] if end <= after)
                 if after == 0:
-                    expected = (0, b"Error: Cannot find or open input.txt\n", b"")
+                    expected = (0, texts.NO_FILE_LINE, b"")
                 else:
                     kept = "".join(line + "\n" for line in TRIP_LINES[:2 * whole]).encode()
                     report = report_of(kept)
-                    assert report.endswith(PROMPT), report
-                    expected = (1, report[:-len(PROMPT)] + CUT_SHORT + PROMPT, b"")
+                    assert report.endswith(texts.PAUSE), report
+                    expected = (1, report[:-len(texts.PAUSE)] + texts.CUT_SHORT_LINE
+                                + texts.PAUSE, b"")
                 with open(trip, "wb") as f:
                     f.write(data)
                 got = run([args.twin], folder, preload(args.read_fault, after))
@@ -116,8 +115,8 @@ def sweep_morvidant(args):
             lines = SESSION_LINES if ctrl_z is None else CTRL_Z_SESSION_LINES
             for after in range(len(typed) + 1):
                 whole = sum(1 for end in ends if end <= after)
-                answers = [line.rstrip("\r") for line in lines[:whole]]
-                transcript, _ = morvidant_transcript(answers, lambda index, needs: False)
+                read = "".join(line + "\n" for line in lines[:whole]).encode()
+                transcript = texts.morvidant_transcript(texts.typed_lines(read))
                 # D read whole, or the Ctrl-Z read: the fault is never met.
                 if (whole == len(lines)) if ctrl_z is None else after > ctrl_z:
                     expected = (0, transcript, b"")

@@ -7,7 +7,10 @@ A case is a folder holding:
 - `arguments.txt` (optional): the command line's arguments, one per line;
 - `expected.txt`: the whole expected standard output;
 - `expected-windows.txt` (optional): the output of a Windows build instead, where the
-  platforms' conventions differ (`/?` asks a Windows program for its usage);
+  platforms' conventions differ;
+- `expected-windows-as.txt` (optional): instead of that, the name of another case of the
+  same program whose `expected.txt` is what a Windows build writes here (`/?` asks a Windows
+  program for its usage, as `--help` does), so that `update-expected` keeps it too;
 or a case that a Python module generates: its CASES maps a name to a function returning a
 dict with the same keys (`input_txt`, `stdin`, `expected`; None for an absent one).
 
@@ -19,15 +22,16 @@ instead (when it ended with status 0 and wrote nothing to standard error): the
 `update-expected` target runs every case so after a change of the programs' output.
 """
 import argparse
+import importlib.util
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 
-import importlib.util
+import texts
+
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "valgrind.supp")
-PAUSE_PROMPT = b"Press any key to continue"
 
 
 def read_if_present(path):
@@ -55,10 +59,25 @@ def load_case(args, workdir):
     elif os.path.exists(source):
         shutil.copyfile(source, target)
     expected = read_if_present(os.path.join(args.case, "expected.txt"))
-    on_windows = read_if_present(os.path.join(args.case, "expected-windows.txt"))
-    if args.windows and on_windows is not None:
-        expected = on_windows
+    if args.windows:
+        expected = windows_expected(args.case, expected)
     return read_if_present(os.path.join(args.case, "stdin.txt")), expected
+
+
+def windows_expected(case, expected):
+    """What a Windows build must write for the case folder `case`, whose own expected.txt
+    holds `expected`."""
+    on_windows = read_if_present(os.path.join(case, "expected-windows.txt"))
+    if on_windows is not None:
+        return on_windows
+    like = read_if_present(os.path.join(case, "expected-windows-as.txt"))
+    if like is not None:
+        other = os.path.join(os.path.dirname(os.path.normpath(case)), like.decode().strip())
+        written = read_if_present(os.path.join(other, "expected.txt"))
+        if written is None:
+            sys.exit(f"expected-windows-as.txt names {other}, which has no expected.txt")
+        return written
+    return expected
 
 
 def compare(actual, expected, windows):
@@ -67,11 +86,11 @@ def compare(actual, expected, windows):
         # Text-mode standard output ends lines with CR LF; the pause is the command
         # interpreter's own, whose text differs between versions of Windows.
         actual = actual.replace(b"\r\n", b"\n")
-        cut = expected.find(PAUSE_PROMPT)
+        cut = expected.find(texts.PAUSE_PROMPT)
         if cut >= 0:
             if actual[:cut] != expected[:cut]:
                 return "the report differs"
-            if not actual[cut:].startswith(PAUSE_PROMPT):
+            if not actual[cut:].startswith(texts.WINDOWS_PAUSE_PROMPT_START):
                 return "the report is not followed by the pause's prompt"
             return None
     return None if actual == expected else "the output differs"

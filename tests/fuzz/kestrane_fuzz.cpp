@@ -10,6 +10,7 @@
 #include "TripRecords.h"
 
 #include "PiecesBuffer.h"
+#include "ProgramTexts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -155,13 +156,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t lineEnd = report.find('\n', lineStart);
         require(lineEnd != std::string::npos); // every line of the report is ended
         lastLine = report.substr(lineStart, lineEnd - lineStart);
-        if (lastLine.compare(0, 13, "Destination: ") == 0) {
+        if (startsWith(lastLine, kestrane::destinationLabel,
+                       std::strlen(kestrane::destinationLabel))) {
             ++destinations;
         }
         lineStart = lineEnd + 1;
     }
     require(destinations == recordsIn(text));
-    require(lastLine.compare(0, 13, "Total Cost: $") == 0);
+    require(startsWith(lastLine, kestrane::totalLabel, std::strlen(kestrane::totalLabel)));
 
     std::istringstream lines(content);
     std::string line;

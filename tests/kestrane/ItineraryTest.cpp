@@ -1,5 +1,7 @@
 #include "Itinerary.h"
 
+#include "ProgramTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,9 @@
 
 namespace {
 
+using kestrane::legLine;
+using kestrane::totalLine;
+
 std::string report(const Itinerary& list) {
     std::ostringstream out;
     list.print(out);
@@ -19,7 +24,7 @@ std::string report(const Itinerary& list) {
 
 TEST(Itinerary, EmptyPrintsOnlyTheTotal) {
     Itinerary list;
-    EXPECT_EQ(report(list), "Total Cost: $0\n");
+    EXPECT_EQ(report(list), totalLine("0"));
 }
 
 TEST(Itinerary, KeepsAppendOrderAndPrintingLeavesItUnchanged) {
@@ -27,10 +32,8 @@ TEST(Itinerary, KeepsAppendOrderAndPrintingLeavesItUnchanged) {
     list.append(Leg("Paris", 250.5));
     list.append(Leg("Rome", 100));
     list.append(Leg());
-    const std::string expected = "Destination: Paris, Cost: $250.5\n"
-                                 "Destination: Rome, Cost: $100\n"
-                                 "Destination: , Cost: $0\n"
-                                 "Total Cost: $350.5\n";
+    const std::string expected =
+        legLine("Paris", "250.5") + legLine("Rome", "100") + legLine("", "0") + totalLine("350.5");
     EXPECT_EQ(report(list), expected);
     EXPECT_EQ(report(list), expected);
 }
@@ -50,9 +53,9 @@ TEST(Itinerary, KeepsAppendOrderWhereverTheNodesLie) {
         }
         const std::string name = std::string(random() % 40, 'x') + std::to_string(i);
         list.append(Leg(name, i));
-        expected += "Destination: " + name + ", Cost: $" + std::to_string(i) + "\n";
+        expected += legLine(name, std::to_string(i));
     }
-    expected += "Total Cost: $4.4985e+06\n"; // 0 + 1 + ... + 2999
+    expected += totalLine("4.4985e+06"); // 0 + 1 + ... + 2999
     const std::string actual = report(list);
     const auto difference =
         std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());

@@ -2,6 +2,7 @@
 #include "Itinerary.h"
 
 #include "FailingBuffer.h"
+#include "ProgramTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@
 
 namespace {
 
+using kestrane::legLine;
+using kestrane::totalLine;
+
 // The report of what readLegs made of `in`, and whether it read `in` to its end.
 std::string reportOf(std::istream& in, bool& readToEnd) {
     Itinerary list;
@@ -35,19 +39,18 @@ TEST(ReadLegs, AReadErrorKeepsOnlyTheLegsReadWhole) {
         std::string report;
     } cases[] = {
         {"a cost line cut", "Paris\n250.5\nRome\n10",
-         "Destination: Paris, Cost: $250.5\nTotal Cost: $250.5\n"},
+         legLine("Paris", "250.5") + totalLine("250.5")},
         {"a destination read whole, its cost line never", "Paris\n250.5\nRome\n",
-         "Destination: Paris, Cost: $250.5\nTotal Cost: $250.5\n"},
+         legLine("Paris", "250.5") + totalLine("250.5")},
         {"a destination line cut", "Paris\n250.5\nRo",
-         "Destination: Paris, Cost: $250.5\nTotal Cost: $250.5\n"},
+         legLine("Paris", "250.5") + totalLine("250.5")},
         {"at a record's end", "Paris\n250.5\nRome\n100\n",
-         "Destination: Paris, Cost: $250.5\nDestination: Rome, Cost: $100\n"
-         "Total Cost: $350.5\n"},
-        {"before any byte", "", "Total Cost: $0\n"},
+         legLine("Paris", "250.5") + legLine("Rome", "100") + totalLine("350.5")},
+        {"before any byte", "", totalLine("0")},
         {"empty lines before it are no data", "Paris\n250.5\n\n\n",
-         "Destination: Paris, Cost: $250.5\nTotal Cost: $250.5\n"},
+         legLine("Paris", "250.5") + totalLine("250.5")},
         {"nor is an empty line after a destination its cost line", "Paris\n250.5\nRome\n\n",
-         "Destination: Paris, Cost: $250.5\nTotal Cost: $250.5\n"},
+         legLine("Paris", "250.5") + totalLine("250.5")},
     };
     for (const auto& row : cases) {
         FailingBuffer buffer(row.before);
@@ -65,27 +68,25 @@ TEST(ReadLegs, EmptyLinesAtTheEndAreNoData) {
         std::string report;
     } cases[] = {
         {"an Enter after the last cost", "Paris\n250.5\nRome\n100\n\n",
-         "Destination: Paris, Cost: $250.5\nDestination: Rome, Cost: $100\nTotal Cost: $350.5\n"},
+         legLine("Paris", "250.5") + legLine("Rome", "100") + totalLine("350.5")},
         {"three of them, in CR LF", "Paris\r\n250.5\r\n\r\n\r\n\r\n",
-         "Destination: Paris, Cost: $250.5\nTotal Cost: $250.5\n"},
+         legLine("Paris", "250.5") + totalLine("250.5")},
         {"a last line of a lone CR holds something", "Paris\n250.5\n\n\r",
-         "Destination: Paris, Cost: $250.5\nDestination: , Cost: $0\nTotal Cost: $250.5\n"},
-        {"only empty lines", "\n\r\n\n", "Total Cost: $0\n"},
+         legLine("Paris", "250.5") + legLine("", "0") + totalLine("250.5")},
+        {"only empty lines", "\n\r\n\n", totalLine("0")},
         {"a last destination before them still costs 0", "Paris\n250.5\nRome\n\n\n",
-         "Destination: Paris, Cost: $250.5\nDestination: Rome, Cost: $0\nTotal Cost: $250.5\n"},
+         legLine("Paris", "250.5") + legLine("Rome", "0") + totalLine("250.5")},
         // Before a line that holds something, empty lines are what they stand for.
         {"an empty destination before a cost is a leg", "Rome\n100\n\n5\n",
-         "Destination: Rome, Cost: $100\nDestination: , Cost: $5\nTotal Cost: $105\n"},
+         legLine("Rome", "100") + legLine("", "5") + totalLine("105")},
         {"an empty cost line costs 0", "Paris\n\nRome\n5\n\n",
-         "Destination: Paris, Cost: $0\nDestination: Rome, Cost: $5\nTotal Cost: $5\n"},
+         legLine("Paris", "0") + legLine("Rome", "5") + totalLine("5")},
         {"two empty lines between legs are a leg", "Paris\n1\n\n\nRome\n2\n",
-         "Destination: Paris, Cost: $1\nDestination: , Cost: $0\nDestination: Rome, Cost: "
-         "$2\nTotal Cost: $3\n"},
+         legLine("Paris", "1") + legLine("", "0") + legLine("Rome", "2") + totalLine("3")},
         {"one empty line between legs shifts the pairs", "Paris\n1\n\nRome\n2\n",
-         "Destination: Paris, Cost: $1\nDestination: , Cost: $0\nDestination: 2, Cost: "
-         "$0\nTotal Cost: $1\n"},
+         legLine("Paris", "1") + legLine("", "0") + legLine("2", "0") + totalLine("1")},
         {"a line of blanks holds something", "Paris\n1\n \n\n",
-         "Destination: Paris, Cost: $1\nDestination:  , Cost: $0\nTotal Cost: $1\n"},
+         legLine("Paris", "1") + legLine(" ", "0") + totalLine("1")},
     };
     for (const auto& row : cases) {
         std::istringstream in(row.file);
@@ -98,9 +99,8 @@ TEST(ReadLegs, EmptyLinesAtTheEndAreNoData) {
 TEST(ReadLegs, TheEndOfTheFileIsNoError) {
     std::istringstream in("Paris\n250.5\nRome");
     bool readToEnd = false;
-    EXPECT_EQ(reportOf(in, readToEnd), "Destination: Paris, Cost: $250.5\n"
-                                       "Destination: Rome, Cost: $0\n"
-                                       "Total Cost: $250.5\n");
+    EXPECT_EQ(reportOf(in, readToEnd),
+              legLine("Paris", "250.5") + legLine("Rome", "0") + totalLine("250.5"));
     EXPECT_TRUE(readToEnd);
 }
 

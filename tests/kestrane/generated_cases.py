@@ -1,25 +1,26 @@
 """Kestrane cases too large to keep as files."""
+import os
+import sys
 
-PAUSE = b"Press any key to continue . . . \n"
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import texts  # noqa: E402
 
 
 def megabyte_destination():
     # A destination line far longer than any buffer is kept whole.
     name = bytes(b"abcdefghij"[i % 10] for i in range(1 << 20))
-    return {"input_txt": name + b"\n7\n",
-            "expected": b"Destination: " + name + b", Cost: $7\nTotal Cost: $7\n" + PAUSE}
+    return {"input_txt": name + b"\n7\n", "expected": texts.report([(name, 7)]) + texts.PAUSE}
 
 
 def thousands_of_legs_in_order():
-    # Legs keep file order across a long list; the total is their exact sum, 1 + ... + 3000.
-    count = 3000
-    content = b"".join(b"Stop %d\n%d\n" % (i, i) for i in range(1, count + 1))
-    lines = b"".join(b"Destination: Stop %d, Cost: $%d\n" % (i, i) for i in range(1, count + 1))
-    return {"input_txt": content, "expected": lines + b"Total Cost: $4.5015e+06\n" + PAUSE}
+    # Legs keep file order across a long list; the total is their exact sum, 1 + ... + 3000,
+    # written as 4.5015e+06.
+    legs = [(b"Stop %d" % i, i) for i in range(1, 3001)]
+    content = b"".join(b"%s\n%d\n" % leg for leg in legs)
+    return {"input_txt": content, "expected": texts.report(legs) + texts.PAUSE}
 
 
-TWO_LEGS = (b"Destination: Paris, Cost: $250.5\nDestination: Rome, Cost: $100\n"
-            b"Total Cost: $350.5\n")
+TWO_LEGS = [(b"Paris", 250.5), (b"Rome", 100)]
 
 # The forms a trip is saved in: each a line end and the bytes of the text.
 FORMS = {
@@ -35,7 +36,8 @@ def empty_lines_at_the_end(count, form):
     def case():
         line_end, encode = FORMS[form]
         text = "".join(line + line_end for line in ["Paris", "250.5", "Rome", "100"])
-        return {"input_txt": encode(text + line_end * count), "expected": TWO_LEGS + PAUSE}
+        return {"input_txt": encode(text + line_end * count),
+                "expected": texts.report(TWO_LEGS) + texts.PAUSE}
     return case
 
 

@@ -19,14 +19,15 @@ import tempfile
 import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import texts  # noqa: E402
 from wine_terminal import WineConsole, as_shown, japanese_locale  # noqa: E402
 
 NAMES = [("Zürich", "12.5"), ("São Paulo", "100"), ("Kraków", "7.25")]
 # A line of 4,096 bytes fills the output's buffer: it is written in two writes, the first
 # ending inside the "ü". The console converts in pieces of 1,024 bytes: the second line's
 # "ü" straddles the first piece's end.
-LONG_NAMES = [("X" * (4096 - len("Destination: ") - 1) + "ürich", "1"),
-              ("X" * (1023 - len("Destination: ")) + "ürich", "2")]
+LONG_NAMES = [("X" * (4096 - len(texts.DESTINATION_LABEL) - 1) + "ürich", "1"),
+              ("X" * (1023 - len(texts.DESTINATION_LABEL)) + "ürich", "2")]
 # On code page 932, the Shift-JIS characters straddle the first 1,024-byte piece's end: in
 # the first line the piece's last byte begins "東", in the second it is the first byte of "大",
 # whose second byte (E5) would pass for the start of a character by the UTF-8 rule.
@@ -38,9 +39,7 @@ def trip(names):
 
 
 def report(names):
-    lines = [f"Destination: {name}, Cost: ${cost}\n" for name, cost in names]
-    total = sum(float(cost) for _, cost in names)
-    return "".join(lines) + f"Total Cost: ${total:g}\n"
+    return texts.report([(name.encode(), float(cost)) for name, cost in names]).decode()
 
 
 # What, the file's bytes, the report it must show, the locale it runs in, and the keys
@@ -71,8 +70,8 @@ CASES = [
     ("a key pressed before the pause, dropped", trip(NAMES).encode("utf-8"), report(NAMES),
      None, "y"),
 ]
-# cmd's pause prompt under wine, in English.
-PAUSE_PROMPT = "Press any key to continue"
+# cmd's pause prompt under wine, in English: the interpreter's text, not the program's.
+PAUSE_PROMPT = texts.WINDOWS_PAUSE_PROMPT_START.decode()
 
 
 def check(program, console_keys, workdir, content, expected, locale, pressed):

@@ -1,48 +1,15 @@
 #include "Order.h"
 
+#include "ProgramTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
-
-// The same order kept in standard containers: what the lists must agree with.
-struct ModelOrder {
-    std::vector<std::pair<std::string, std::vector<std::string>>> systems;
-
-    void addSystem(const std::string& name) { systems.push_back({name, {}}); }
-
-    bool addComponent(const std::string& systemName, const std::string& componentName) {
-        for (auto& system : systems) {
-            if (system.first == systemName) {
-                system.second.push_back(componentName);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::string display() const {
-        std::string text = "ORDER CONTENT: \n";
-        if (systems.empty()) {
-            return text + "There are no ordered systems.\n";
-        }
-        for (const auto& system : systems) {
-            text += system.first + "\n";
-            if (system.second.empty()) {
-                text += "\tThere are no components.\n";
-            }
-            for (const auto& component : system.second) {
-                text += "\t" + component + "\n";
-            }
-        }
-        return text;
-    }
-};
 
 std::string displayed(const Order& order) {
     std::ostringstream out;
@@ -58,7 +25,7 @@ TEST(Order, AgreesWithAModelOverRandomOperations) {
     std::uniform_int_distribution<int> pickOperation(0, 2);
 
     Order order;
-    ModelOrder model;
+    morvidant::OrderModel model;
     for (int step = 0; step < 2000; ++step) {
         const std::string& first = names[pickName(random)];
         const std::string& second = names[pickName(random)];
@@ -72,16 +39,16 @@ TEST(Order, AgreesWithAModelOverRandomOperations) {
                 << "step " << step;
             break;
         default:
-            ASSERT_EQ(displayed(order), model.display()) << "step " << step;
+            ASSERT_EQ(displayed(order), model.listing()) << "step " << step;
         }
     }
-    EXPECT_EQ(displayed(order), model.display());
+    EXPECT_EQ(displayed(order), model.listing());
 }
 
 TEST(Order, AddingAComponentToAnEmptyOrderFailsAndChangesNothing) {
     Order order;
     EXPECT_FALSE(order.addComponent("", "Fan"));
-    EXPECT_EQ(displayed(order), "ORDER CONTENT: \nThere are no ordered systems.\n");
+    EXPECT_EQ(displayed(order), std::string(morvidant::orderHeading) + morvidant::noSystems);
 }
 
 } // namespace

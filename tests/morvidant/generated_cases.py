@@ -1,20 +1,18 @@
 """Morvidant sessions too large to keep as files."""
+import os
+import sys
 
-MENU = (b"MORVIDANT\nA. Add a basic system\nB. Add a component to a system\n"
-        b"C. Display all\nD. Quit\nOption: ")
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import texts  # noqa: E402
 
 
 def long_order_in_order():
     # Thousands of systems, each given a component by name, list in the order they came.
     count = 2000
-    typed = b"".join(b"A\nSystem %d\n" % i for i in range(count))
-    typed += b"".join(b"B\nSystem %d\nPart %d\n" % (i, i) for i in range(count)) + b"C\nD\n"
-    out = (MENU + b"Enter system name: Ok, system added.\n") * count
-    out += (MENU + b"Enter system name where to add component: "
-            b"Enter component name to add to the system: Ok, component added to system.\n") * count
-    out += MENU + b"ORDER CONTENT: \n"
-    out += b"".join(b"System %d\n\tPart %d\n" % (i, i) for i in range(count)) + MENU
-    return {"stdin": typed, "expected": out}
+    lines = [line for i in range(count) for line in (b"A", b"System %d" % i)]
+    lines += [line for i in range(count) for line in (b"B", b"System %d" % i, b"Part %d" % i)]
+    lines += [b"C", b"D"]
+    return {"stdin": texts.as_typed(lines), "expected": texts.morvidant_transcript(lines)}
 
 
 CASES = {

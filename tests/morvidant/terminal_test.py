@@ -12,22 +12,16 @@ import sys
 
 import pexpect
 
-MENU = ("MORVIDANT\r\nA. Add a basic system\r\nB. Add a component to a system\r\n"
-        "C. Display all\r\nD. Quit\r\n")
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import texts  # noqa: E402
 
-# What the program shows, and what the person types once it is on the screen.
-DIALOGUE = [
-    (MENU + "Option: ", "A"),
-    ("Enter system name: ", "Workstation"),
-    ("Ok, system added.\r\n" + MENU + "Option: ", "b"),
-    ("Enter system name where to add component: ", "Workstation"),
-    ("Enter component name to add to the system: ", "Keyboard"),
-    ("Ok, component added to system.\r\n" + MENU + "Option: ", "B"),
-    ("Enter system name where to add component: ", "Office"),
-    ("Enter component name to add to the system: ", "Lamp"),
-    ("The system does not exist.\r\n" + MENU + "Option: ", "C"),
-    ("ORDER CONTENT: \r\nWorkstation\r\n\tKeyboard\r\n" + MENU + "Option: ", "D"),
-]
+# What the person types, each once what comes before it is on the screen.
+TYPED = ["A", "Workstation", "b", "Workstation", "Keyboard", "B", "Office", "Lamp", "C", "D"]
+
+
+def at_the_terminal(text):
+    """`text` as the terminal shows it: its line ends CR LF."""
+    return text.decode("latin-1").replace("\n", "\r\n")
 
 
 def non_blocking():
@@ -38,14 +32,15 @@ def whole_session(program, preexec=None):
     child = pexpect.spawn(program, encoding="latin-1", timeout=10,
                           env={"PATH": os.environ.get("PATH", "/usr/bin:/bin")},
                           preexec_fn=preexec)
-    for shown, typed in DIALOGUE:
-        child.expect_exact(shown)
+    *screens, last = texts.morvidant_dialogue([line.encode() for line in TYPED])
+    for shown, typed in zip(screens, TYPED):
+        child.expect_exact(at_the_terminal(shown))
         # Whatever the program shows next must be the answer's echo: it waits, unprompted.
         child.sendline(typed)
         child.expect_exact(typed + "\r\n")
     child.expect(pexpect.EOF)
     child.close()
-    assert child.before == "", f"written after D: {child.before!r}"
+    assert child.before == at_the_terminal(last), f"after the last answer: {child.before!r}"
     assert child.exitstatus == 0, f"exit status {child.exitstatus}"
 
 

@@ -18,24 +18,19 @@ import time
 import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import texts  # noqa: E402
 from wine_terminal import WineConsole, as_shown  # noqa: E402
 
-MENU = ("MORVIDANT\nA. Add a basic system\nB. Add a component to a system\nC. Display all\n"
-        "D. Quit\n")
+# What the person types (Enter is a CR), each once what comes before it shows.
+TYPED = ["A", "Zürich Büro", "b", "Zürich Büro", "Écran 27″ – São Paulo", "B", "Zurich Buro",
+         "Lampe", "C", "D"]
 
-# What the program shows, and what the person types (Enter is a CR) once it shows.
-DIALOGUE = [
-    (MENU + "Option: ", "A"),
-    ("Enter system name: ", "Zürich Büro"),
-    ("Ok, system added.\n" + MENU + "Option: ", "b"),
-    ("Enter system name where to add component: ", "Zürich Büro"),
-    ("Enter component name to add to the system: ", "Écran 27″ – São Paulo"),
-    ("Ok, component added to system.\n" + MENU + "Option: ", "B"),
-    ("Enter system name where to add component: ", "Zurich Buro"),
-    ("Enter component name to add to the system: ", "Lampe"),
-    ("The system does not exist.\n" + MENU + "Option: ", "C"),
-    ("ORDER CONTENT: \nZürich Büro\n\tÉcran 27″ – São Paulo\n" + MENU + "Option: ", "D"),
-]
+
+def screens(typed):
+    """What the console shows before each of the answers `typed` is read, and last what it
+    shows after the last one, as text."""
+    return [screen.decode("utf-8")
+            for screen in texts.morvidant_dialogue([line.encode("utf-8") for line in typed])]
 
 
 def surrogate_pair_split_between_reads(program):
@@ -60,10 +55,12 @@ def surrogate_pair_split_between_reads(program):
             written = f.read().replace(b"\r\n", b"\n")
     if child.exitstatus != 0:
         return f"exit status {child.exitstatus}"
-    listing = b"ORDER CONTENT: \n" + name.encode() + b"\n\tThere are no components.\n"
-    if listing not in written:
-        at = written.find(b"ORDER CONTENT")
-        return f"the listing reads {written[at:at + 1100][-60:]!r}"
+    expected = texts.morvidant_transcript([b"A", name.encode(), b"C", b"D"])
+    if written != expected:
+        at = next((i for i, (a, b) in enumerate(zip(written, expected)) if a != b),
+                  min(len(written), len(expected)))
+        return (f"the output parts from the dialogue at byte {at}: {written[at:at + 60]!r} "
+                f"for {expected[at:at + 60]!r}")
     return None
 
 
@@ -73,8 +70,10 @@ def ctrl_z_ends_the_input(program, console_keys):
     exits with status 0."""
     console = WineConsole(program, os.getcwd(), pressed="C\r\x1a\r", console_keys=console_keys)
     status = console.finish()
-    expected = (MENU + "Option: C\nORDER CONTENT: \nThere are no ordered systems.\n" + MENU
-                + "Option: ^Z\n\n")
+    # The console's echo of Ctrl-Z and Enter stands before the line end that the program
+    # writes at the end of its input.
+    first, after_c = screens(["C"])
+    expected = first + "C\n" + after_c[:-len("\n")] + "^Z\n\n"
     if console.shown() != as_shown(expected):
         return f"the screen shows {console.shown()!r}"
     if status != 0:
@@ -94,12 +93,14 @@ def main():
     complaint = complaint or ctrl_z_complaint
     console = WineConsole(program, os.getcwd())
     transcript = ""
-    for shown, typed in DIALOGUE:
+    *before_answers, last = screens(TYPED)
+    for shown, typed in zip(before_answers, TYPED):
         if not console.wait_for(shown):
             print(f"FAILED: {shown[-45:]!r} never showed; the screen: {console.shown()!r}")
             sys.exit(1)
         transcript += shown + typed + "\n"  # the console echoes what is typed
         console.type(typed + "\r")
+    transcript += last
     status = console.finish()
     failed = False
     if console.shown().rstrip("\n") != as_shown(transcript).rstrip("\n"):
