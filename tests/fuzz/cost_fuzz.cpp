@@ -13,16 +13,13 @@
 #include "CostLine.h"
 #include "CostLineByStrtod.h"
 
-#include "LongNumbers.h"
+#include "CostReferences.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
-#include <locale>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -35,10 +32,6 @@ void require(bool condition) {
     if (!condition) {
         std::abort();
     }
-}
-
-bool sameDouble(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // The line that `data` writes short, as described above.
@@ -111,11 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0; // the references below read through this C library's strtod
     }
 #if defined(__GLIBCXX__)
-    std::istringstream parser(line);
-    parser.imbue(std::locale::classic());
-    double expected = 0.0;
-    parser >> expected;
-    require(sameDouble(cost, expected));
+    require(sameDouble(cost, costByTheStream(line)));
 #endif
     if (isPlainNumber(line)) {
         require(sameDouble(cost, byStrtodWhole(line)));

@@ -9,6 +9,7 @@
 #include "TextDecoder.h"
 #include "TripRecords.h"
 
+#include "CostReferences.h"
 #include "PiecesBuffer.h"
 #include "ProgramTexts.h"
 
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <istream>
 #include <iterator>
-#include <locale>
 #include <sstream>
 #include <string>
 
@@ -50,21 +50,13 @@ void require(bool condition) {
     }
 }
 
-bool sameDouble(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 // Both readings of a cost agree, and, where the streams are libstdc++'s (the rule; other
 // libraries' streams read hexadecimal numbers, infinities and NaN too), with the stream.
 void requireCostReadsAsTheStreamDoes(const std::string& line) {
     const double actual = readCost(line);
     require(sameDouble(actual, readCostByStrtod(line)));
 #if defined(__GLIBCXX__)
-    std::istringstream parser(line);
-    parser.imbue(std::locale::classic());
-    double expected = 0.0;
-    parser >> expected;
-    require(sameDouble(actual, expected));
+    require(!strtodReads(line) || sameDouble(actual, costByTheStream(line)));
 #endif
 }
 

@@ -1,14 +1,11 @@
 #include "CostLine.h"
 #include "CostLineByStrtod.h"
 
-#include "LongNumbers.h"
+#include "CostReferences.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <limits>
-#include <locale>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -138,10 +135,6 @@ const CostCase costCases[] = {
     {"1" + std::string(200000, '0') + "e-100000", largest},
 };
 
-bool sameDouble(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 TEST(ReadCost, ReadsEachLineAsTheRuleDoes) {
     for (const CostCase& row : costCases) {
         const double cost = readCost(row.line);
@@ -169,11 +162,8 @@ TEST(ReadCost, GivesWhatLibstdcxxStreamsGive) {
         if (!strtodReads(row.line)) {
             continue;
         }
-        std::istringstream parser(row.line);
-        parser.imbue(std::locale::classic());
-        double expected = 0.0;
-        parser >> expected;
-        EXPECT_TRUE(sameDouble(row.cost, expected)) << "line \"" << row.line.substr(0, 40) << "\"";
+        EXPECT_TRUE(sameDouble(row.cost, costByTheStream(row.line)))
+            << "line \"" << row.line.substr(0, 40) << "\"";
     }
 }
 #endif

@@ -21,10 +21,14 @@ import time
 
 import pexpect
 
-REPORT = ("Destination: Paris, Cost: $250.5\r\n"
-          "Destination: Rome, Cost: $100\r\n"
-          "Total Cost: $350.5\r\n")
-PROMPT = "Press any key to continue . . . "
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import texts  # noqa: E402
+
+# The report of the trip that input.txt holds, and the prompt, as the terminal shows them.
+TRIP_LEGS = [(b"Paris", 250.5), (b"Rome", 100)]
+REPORT = texts.report(TRIP_LEGS).decode("latin-1").replace("\n", "\r\n")
+PROMPT = texts.PAUSE_PROMPT.decode("latin-1")
+TRIP = b"".join(b"%s\n%s\n" % (name, texts.written_cost(cost)) for name, cost in TRIP_LEGS)
 KEY_AT_A_TIME = termios.ICANON | termios.ECHO
 
 
@@ -403,7 +407,7 @@ def no_wait_once_output_failed(program, workdir):
     child.expect(pexpect.EOF, timeout=5)
     child.close()
     assert child.exitstatus == 1, f"exit status {child.exitstatus}"
-    assert child.before.startswith("kestrane: cannot write the report"), repr(child.before)
+    assert child.before.startswith(texts.KESTRANE_WRITE_FAILURE.decode()), repr(child.before)
 
 
 def report_elsewhere_ends_by_itself(program, workdir, redirect, what):
@@ -411,7 +415,7 @@ def report_elsewhere_ends_by_itself(program, workdir, redirect, what):
     Nobody sees the prompt there, so the pause must end at once and leave the terminal as
     it was, to whoever reads it next."""
     with open(os.path.join(workdir, "input.txt"), "wb") as f:
-        f.write(b"Paris\n250.5\nRome\n100\n")
+        f.write(TRIP)
     child = spawn("/bin/sh", workdir, ["-c", f"'{program}' {redirect}; echo status $?"])
     child.expect(r"status (\d+)", timeout=10)
     status = child.match.group(1)
@@ -439,7 +443,7 @@ def main():
         signals[number] = lambda child, number=number: os.kill(child.pid, number)
     try:
         with open(os.path.join(workdir, "input.txt"), "wb") as f:
-            f.write(b"Paris\n250.5\nRome\n100\n")
+            f.write(TRIP)
         one_key_ends_the_wait(program, workdir)
         print("ok: one key ends the wait and restores the terminal")
         for number, send in signals.items():
