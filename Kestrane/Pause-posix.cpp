@@ -51,6 +51,44 @@ bool applySettings(int when, const termios& settings) {
     return true;
 }
 
+// The wait's settings made from `settings`: a key at a time, unechoed; signals stay on.
+termios keyAtATimeFrom(const termios& settings) {
+    termios keys = settings;
+    keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    keys.c_cc[VMIN] = 1;
+    keys.c_cc[VTIME] = 0;
+    return keys;
+}
+
+// Whether SIGTTOU cannot stop this process: ignored or blocked, as the program started.
+bool stopsHeldOff() {
+    struct sigaction action = {};
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    return sigaction(SIGTTOU, nullptr, &action) != 0 || action.sa_handler == SIG_IGN ||
+           (sigprocmask(SIG_BLOCK, nullptr, &blocked) == 0 && sigismember(&blocked, SIGTTOU) == 1);
+}
+
+// Whether this process is in the terminal's foreground, where it may set the terminal and
+// take its keys. A job in the background leaves the terminal to the one in front of it.
+bool inForeground() {
+    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+// Puts the settings from before the wait back, even from the background: with SIGTTOU
+// blocked the terminal takes them instead of stopping the process. For the end of the
+// wait, when the terminal is to be as it was whoever holds it now: a wait whose shell has
+// gone (its parent killed) is left behind in the background.
+void restoreFromAnywhere(int when) {
+    sigset_t previous;
+    sigset_t backgroundWrite;
+    sigemptyset(&backgroundWrite);
+    sigaddset(&backgroundWrite, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &backgroundWrite, &previous);
+    applySettings(when, savedSettings);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
 void setAction(int signalNumber, void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
@@ -66,8 +104,13 @@ void setBlocked(int how, int signalNumber) {
 }
 
 extern "C" void restoreAndEnd(int signalNumber) {
-    // Every call in the handlers is async-signal-safe.
-    applySettings(TCSAFLUSH, savedSettings);
+    // Every call in the handlers is async-signal-safe. In the background the wait's settings
+    // are not in force (Ctrl-Z put the terminal back before it stopped), and setting the
+    // terminal from there would stop the process with this signal held, so only a wait in
+    // front puts them back: `kill %1` ends a stopped wait at once.
+    if (inForeground()) {
+        applySettings(TCSAFLUSH, savedSettings);
+    }
     setAction(signalNumber, SIG_DFL);
     // Delivered at once, inside the handler, while the other handled signals stay blocked:
     // a SIGCONT that came meanwhile never sets the wait's settings again.
@@ -75,9 +118,17 @@ extern "C" void restoreAndEnd(int signalNumber) {
     raise(signalNumber);
 }
 
+// Sets the wait's settings again once the wait is back in front; continued in the background
+// (bg, or the SIGCONT that follows `kill`), it leaves the terminal alone until then.
+void setKeyAtATimeInFront() {
+    if (inForeground()) {
+        applySettings(TCSANOW, keyAtATime);
+    }
+}
+
 extern "C" void setKeyAtATimeAgain(int /*signalNumber*/) {
     const int savedErrno = errno;
-    applySettings(TCSANOW, keyAtATime);
+    setKeyAtATimeInFront();
     errno = savedErrno;
 }
 
@@ -94,7 +145,11 @@ extern "C" void restoreAndStop(int signalNumber) {
     // cppcheck-suppress unreachableCode
     setBlocked(SIG_BLOCK, signalNumber);
     setAction(signalNumber, restoreAndStop);
-    applySettings(TCSANOW, keyAtATime);
+    // What was set while it was stopped (stty) is what the end of the wait puts back.
+    if (inForeground() && tcgetattr(STDIN_FILENO, &savedSettings) == 0) {
+        keyAtATime = keyAtATimeFrom(savedSettings);
+    }
+    setKeyAtATimeInFront();
     errno = savedErrno;
 }
 
@@ -149,14 +204,29 @@ void restoreSignals() {
 }
 
 // Reads one byte from standard input, waiting for it even when another program has left
-// the terminal non-blocking.
+// the terminal non-blocking. The read starts only once a key is there, so that the
+// terminal's job control decides at that moment whether the key is this process's. A wait
+// that has lost the foreground otherwise than by a stop (its script killed, the shell took
+// the terminal back) looks every quarter of a second and then reads too: a job in the
+// background is stopped there until fg, one that no shell knows any more is refused (EIO)
+// and ends the wait, so that the terminal is put back for whoever holds it.
 void readOneKey() {
+    constexpr int lookEvery = 250; // milliseconds
     char key = 0;
-    while (read(STDIN_FILENO, &key, 1) < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            pollfd input = {STDIN_FILENO, POLLIN, 0};
-            poll(&input, 1, -1);
-        } else if (errno != EINTR) {
+    while (true) {
+        pollfd input = {STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&input, 1, lookEvery);
+        if (ready < 0) {
+            if (errno != EINTR) {
+                return;
+            }
+            continue;
+        }
+        if (ready == 0 && inForeground()) {
+            continue;
+        }
+        if (read(STDIN_FILENO, &key, 1) >= 0 ||
+            (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
             return;
         }
     }
@@ -165,13 +235,17 @@ void readOneKey() {
 // Waits for one byte from the terminal on standard input, unbuffered and unechoed. Signals
 // stay enabled so that Ctrl-C still interrupts; the handlers put the settings back first.
 void waitForKeyAtTerminal() {
+    // A job in the background is stopped by its first setting of the terminal (SIGTTOU)
+    // until it is brought to the front. One that cannot be stopped so (SIGTTOU ignored or
+    // blocked), or whose terminal is not its own (another session), would take the terminal
+    // from under whoever holds it: it leaves it alone and does not wait.
+    if (!inForeground() && (tcgetpgrp(STDIN_FILENO) < 0 || stopsHeldOff())) {
+        return;
+    }
     if (tcgetattr(STDIN_FILENO, &savedSettings) != 0) {
         return;
     }
-    keyAtATime = savedSettings;
-    keyAtATime.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    keyAtATime.c_cc[VMIN] = 1;
-    keyAtATime.c_cc[VTIME] = 0;
+    keyAtATime = keyAtATimeFrom(savedSettings);
     handleSignals();
 
     // TCSAFLUSH also drops keys typed before the prompt appeared. tcsetattr reports success
@@ -187,7 +261,7 @@ void waitForKeyAtTerminal() {
     // rest of a key that sends several bytes, such as an arrow.
     sigset_t previousMask;
     sigprocmask(SIG_BLOCK, &handledSignals, &previousMask);
-    applySettings(TCSAFLUSH, savedSettings);
+    restoreFromAnywhere(TCSAFLUSH);
     restoreSignals();
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 }

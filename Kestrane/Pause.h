@@ -21,7 +21,11 @@
 // (fg) sets the single-key mode again and goes on waiting; started in the background, it
 // sets the mode and waits once fg has brought it forward; and every signal whose default is
 // to end the process puts the settings back first and then ends it, unless the signal was
-// ignored when the program started. Its handlers never run inside one another. Once the key
+// ignored when the program started. Its handlers never run inside one another. A job in
+// the background leaves the terminal alone: `kill %1` ends a stopped wait at once, a job
+// that SIGTTOU cannot stop (or whose terminal is another session's) does not wait, and a
+// wait left behind when its shell took the terminal back (its script killed) takes no key
+// from the shell and puts the terminal back. Once the key
 // has come, nothing sets the single-key mode again: a signal that arrives while the
 // settings are put back waits until they are, and then has the effect it had when the
 // program started.

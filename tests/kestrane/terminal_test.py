@@ -13,6 +13,7 @@ import fcntl
 import os
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import termios
@@ -284,6 +285,72 @@ def started_in_the_background_then_fg(program, workdir):
     assert status == "0", f"exit status {status}"
 
 
+def kill_ends_a_job_at_once(program, workdir, start):
+    """`kill %1` must end a wait that Ctrl-Z stopped, or that was started with &, at once, as
+    it ends any job: bash sends SIGCONT after the SIGTERM, and a wait that then set the
+    terminal from the background would stop again with the SIGTERM held."""
+    shell = interactive_shell("bash", ["--norc", "--noprofile", "-i"], workdir)
+    if start == "stopped by Ctrl-Z":
+        shell.sendline(f"'{program}'")
+        shell.expect_exact(REPORT + PROMPT)
+        pid = os.tcgetpgrp(shell.child_fd)
+        wait_until(lambda: waiting_for_a_key(pid, shell.child_fd), "it waits for a key")
+        shell.sendcontrol("z")
+    else:
+        shell.sendline(f"'{program}' &")
+        shell.expect(r"\[1\] (\d+)")
+        pid = int(shell.match.group(1))
+    wait_until(lambda: process_state(pid) == "T", f"it is stopped ({start})")
+    shell.expect_exact("$ ")
+    shell.sendline("kill %1")
+    wait_until(lambda: process_state(pid) in (None, "Z"), f"kill %1 ends it ({start})")
+    shell.sendline("exit")
+    shell.close(force=True)
+
+
+def background_job_leaves_the_terminal_alone(program, workdir):
+    """Started with & where SIGTTOU cannot stop it, the wait must not take the terminal from
+    the shell: dash has no line editor, so its terminal shows what a job did to it."""
+    shell = interactive_shell("dash", ["-i"], workdir)
+    before = local_modes(shell)
+    shell.sendline(f"trap '' TTOU; '{program}' & echo started")
+    shell.expect(r"started\r\n")
+    shell.expect_exact(PROMPT)
+    time.sleep(0.5)
+    modes = local_modes(shell)
+    assert modes == before, f"a job in the background changed the terminal: {modes:o}"
+    shell.sendline("echo still")
+    shell.expect_exact("still\r\n")
+    shell.sendline("exit")
+    shell.close(force=True)
+
+
+def orphaned_wait_leaves_the_key_to_the_shell(program, workdir):
+    """When the script that started the wait is killed, dash takes the terminal back: the
+    wait, left in the background, must not take the next key from it, and the terminal must
+    be as it was."""
+    with open(os.path.join(workdir, "trip.sh"), "w", encoding="ascii") as f:
+        f.write(f"#!/bin/sh\n'{program}'\necho after\n")
+    os.chmod(os.path.join(workdir, "trip.sh"), 0o755)
+    shell = interactive_shell("dash", ["-i"], workdir)
+    before = local_modes(shell)
+    shell.sendline("./trip.sh")
+    shell.expect_exact(REPORT + PROMPT)
+    group = os.tcgetpgrp(shell.child_fd)  # the script leads the job's group
+    kestrane = int(subprocess.run(["pgrep", "-g", str(group), "-x", "kestrane"],
+                                  capture_output=True, text=True).stdout.split()[0])
+    wait_until(lambda: waiting_for_a_key(kestrane, shell.child_fd), "it waits for a key")
+    os.kill(group, signal.SIGKILL)  # the script, not the wait
+    shell.expect_exact("$ ")
+    shell.sendline("echo one")
+    shell.expect_exact("one\r\n")
+    wait_until(lambda: process_state(kestrane) in (None, "Z"), "the wait ends")
+    modes = local_modes(shell)
+    assert modes == before, f"the terminal is left changed: {modes:o}"
+    shell.sendline("exit")
+    shell.close(force=True)
+
+
 def sigcont_sets_the_wait_again(program, workdir):
     # SIGSTOP cannot be caught, so nothing puts the terminal back before it: whoever takes
     # the terminal meanwhile sets it as it likes (here canonical, with echo), and going on
@@ -457,6 +524,13 @@ def main():
         print("ok: each Ctrl-Z puts the terminal back while it is stopped")
         started_in_the_background_then_fg(program, workdir)
         print("ok: after & and fg it waits for one key")
+        for start in ("stopped by Ctrl-Z", "started with &"):
+            kill_ends_a_job_at_once(program, workdir, start)
+            print(f"ok: kill %1 ends it at once, {start}")
+        background_job_leaves_the_terminal_alone(program, workdir)
+        print("ok: in the background, where it cannot be stopped, it leaves the terminal alone")
+        orphaned_wait_leaves_the_key_to_the_shell(program, workdir)
+        print("ok: its script killed, it leaves the next key to the shell")
         sigcont_sets_the_wait_again(program, workdir)
         print("ok: SIGCONT after SIGSTOP sets the wait's settings again")
         sigcont_flood_at_the_key(program, workdir, runs=200)
