@@ -59,10 +59,15 @@ bool readLegs(std::istream& in, Itinerary& list) {
         }
         legs.take(line);
     }
-    // A destination whose cost line a read error cut off is no leg: a leg is only what was
-    // read whole.
-    if (read == LineRead::end) {
+    switch (read) {
+    case LineRead::line:
+    case LineRead::end:
         legs.finish();
+        return true;
+    case LineRead::error:
+        // A destination whose cost line a read error cut off is no leg: a leg is only what
+        // was read whole.
+        break;
     }
-    return read != LineRead::error;
+    return false;
 }

@@ -70,11 +70,17 @@ Step ask(std::istream& in, std::ostream& out, const char* prompt, std::string& a
         discardLine(in, answer);
         return Step::noMemory;
     }
-    if (read == LineRead::line) {
+    switch (read) {
+    case LineRead::line:
         return Step::carryOn;
+    case LineRead::end:
+        out << std::endl;
+        return Step::endOfInput;
+    case LineRead::error:
+        break;
     }
     out << std::endl;
-    return read == LineRead::end ? Step::endOfInput : Step::inputFailed;
+    return Step::inputFailed;
 }
 
 Step addSystem(std::istream& in, std::ostream& out, Order& order) {

@@ -24,8 +24,12 @@ int main(int argc, char* argv[]) {
     if (answerCommandLine(argc, argv, output.stream())) {
         return finish(output, 0);
     }
-    const DialogueEnd end = runDialogue(input.stream(), output.stream());
-    if (end == DialogueEnd::inputFailed) {
+    switch (runDialogue(input.stream(), output.stream())) {
+    case DialogueEnd::quit:
+    case DialogueEnd::endOfInput:
+    case DialogueEnd::outputFailed: // reported by finish
+        break;
+    case DialogueEnd::inputFailed:
         reportFailure("morvidant", "cannot read the answers", input.failureReason());
         return 1;
     }
