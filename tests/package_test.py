@@ -217,6 +217,26 @@ def check_cost_digits(text, native):
                f"{written}", written == [form for _, form in examples])
 
 
+def quotes(message, written):
+    """Whether `message` is quoted whole from `written`: one of its lines (after the prompts
+    that stand before it), or the start of one before ": " and the system's reason. A part
+    of a message, or a message with a word changed, is no quote."""
+    prompts = [prompt.decode() for prompt in texts.PROMPTS]
+
+    def after_prompts(line):
+        # Answers from a pipe are not echoed: the prompts before them share the line.
+        while any(line.startswith(prompt) for prompt in prompts):
+            line = line[len(next(p for p in prompts if line.startswith(p))):]
+        return line
+
+    # The lines on standard error end with the system's reason, which varies.
+    failure_line = (message + ": ").encode() in (texts.KESTRANE_WRITE_FAILURE,
+                                                texts.MORVIDANT_WRITE_FAILURE,
+                                                texts.MORVIDANT_READ_FAILURE)
+    return any(line == message or (failure_line and line.startswith(message + ": "))
+               for line in map(after_prompts, written.splitlines()))
+
+
 def check_readme(text, native):
     with open(os.path.join(ROOT, "cmake", "program.manifest.in"), encoding="utf-8") as f:
         declared = {version for guid in re.findall(r'supportedOS Id="\{([^}]+)\}"', f.read())
@@ -233,18 +253,18 @@ def check_readme(text, native):
         for status, messages in told:
             for message in messages:
                 yield (f"README.txt: {program} ends with {status} after {message!r}",
-                       any(code == status and message in written for code, written in runs))
+                       any(code == status and quotes(message, written) for code, written in runs))
         normal, *failing = runs
         yield (f"README.txt tells of {program}'s status {normal[0]} for its work",
                any(code == normal[0] for code, _ in told))
         for status, written in failing:
             yield (f"README.txt tells of {program}'s status {status} with {written[-60:]!r}",
-                   any(code == status and any(m in written for m in messages)
+                   any(code == status and any(quotes(m, written) for m in messages)
                        for code, messages in told))
     for message in re.findall(r'"([^"]+)"', text.split("Exit status", 1)[0]):
         if message.startswith("Error:"):
             yield (f"README.txt's message {message!r} is the programs'",
-                   any(message in written for runs in cases.values() for _, written in runs))
+                   any(quotes(message, written) for runs in cases.values() for _, written in runs))
     yield from check_cost_digits(text, native)
 
 

@@ -73,6 +73,8 @@ SYSTEM_ADDED = b"Ok, system added.\n"
 COMPONENT_ADDED = b"Ok, component added to system.\n"
 NO_SUCH_SYSTEM = b"The system does not exist.\n"
 NOTHING_ADDED = b"Not enough memory: nothing was added.\n"
+# Every prompt, after which a message may stand on the same line.
+PROMPTS = [OPTION_PROMPT, SYSTEM_NAME_PROMPT, SYSTEM_OF_COMPONENT_PROMPT, COMPONENT_NAME_PROMPT]
 ORDER_HEADING = b"ORDER CONTENT: \n"
 NO_SYSTEMS = b"There are no ordered systems.\n"
 NO_COMPONENTS = b"\tThere are no components.\n"
