@@ -24,3 +24,6 @@ function(windows_test_properties name)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "${WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine)
 endfunction()
+
+# Runs a test program under wine, once more when wine ran nothing at all (wine_run.py).
+set(WINE_RUN ${TEST_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/wine_run.py ${CMAKE_CROSSCOMPILING_EMULATOR})
