@@ -27,20 +27,26 @@ bool isUtf8Continuation(unsigned char byte) {
 }
 
 void Utf8Check::take(std::string_view bytes) {
-    for (const char c : bytes) {
-        if (broken) {
+    for (const char byte : bytes) {
+        if (!takeByte(static_cast<unsigned char>(byte))) {
             return;
         }
-        const auto byte = static_cast<unsigned char>(c);
-        if (needed > 0) {
-            broken = byte < low || byte > high;
-            low = 0x80;
-            high = 0xBF;
-            --needed;
-            continue;
-        }
-        const std::size_t length = utf8SequenceLength(byte, low, high);
-        broken = length == 0;
-        needed = length > 0 ? length - 1 : 0;
     }
+}
+
+bool Utf8Check::takeByte(unsigned char byte) {
+    if (broken) {
+        return false;
+    }
+    if (needed > 0) {
+        broken = byte < low || byte > high;
+        low = 0x80;
+        high = 0xBF;
+        --needed;
+        return !broken;
+    }
+    const std::size_t length = utf8SequenceLength(byte, low, high);
+    broken = length == 0;
+    needed = length > 0 ? length - 1 : 0;
+    return !broken;
 }

@@ -20,6 +20,12 @@ public:
     // Takes the next piece of the text.
     void take(std::string_view bytes);
 
+    // Takes the next byte of the text: false once a byte belongs to no valid character.
+    bool takeByte(unsigned char byte);
+
+    // Whether the bytes taken end where a character ends, none of one left to come.
+    bool atCharacterEnd() const { return needed == 0; }
+
     // Whether all that was taken is valid UTF-8, with no character left cut at its end.
     bool valid() const { return !broken && needed == 0; }
 

@@ -5,30 +5,19 @@
 #include <algorithm>
 
 std::size_t WindowsConsoleText::validPrefix(std::string_view bytes, bool& cut) {
-    cut = false;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        unsigned char low = 0;
-        unsigned char high = 0;
-        const std::size_t length =
-            utf8SequenceLength(static_cast<unsigned char>(bytes[start]), low, high);
-        if (length == 0) {
-            return start;
+    Utf8Check check;
+    std::size_t whole = 0; // where the last whole character ends
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (!check.takeByte(static_cast<unsigned char>(bytes[at]))) {
+            cut = false;
+            return whole;
         }
-        for (std::size_t i = 1; i < length; ++i) {
-            if (start + i == bytes.size()) {
-                cut = true;
-                return start;
-            }
-            const auto byte = static_cast<unsigned char>(bytes[start + i]);
-            const bool fits = i == 1 ? byte >= low && byte <= high : isUtf8Continuation(byte);
-            if (!fits) {
-                return start;
-            }
+        if (check.atCharacterEnd()) {
+            whole = at + 1;
         }
-        start += length;
     }
-    return start;
+    cut = !check.atCharacterEnd();
+    return whole;
 }
 
 void WindowsConsoleText::showAllAs(TextEncoding encoding) {
