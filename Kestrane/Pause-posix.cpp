@@ -12,7 +12,8 @@
 namespace {
 
 // The terminal's settings from before the wait, and those of the wait, for the signal
-// handlers to put back and to set again. Both are set before any handler is installed.
+// handlers to put back and to set again. Both are set before any handler is installed, and
+// read again only by the Ctrl-Z handler, after a stop (stty may have changed them).
 termios savedSettings;
 termios keyAtATime;
 
@@ -73,20 +74,6 @@ bool stopsHeldOff() {
 // take its keys. A job in the background leaves the terminal to the one in front of it.
 bool inForeground() {
     return tcgetpgrp(STDIN_FILENO) == getpgrp();
-}
-
-// Puts the settings from before the wait back, even from the background: with SIGTTOU
-// blocked the terminal takes them instead of stopping the process. For the end of the
-// wait, when the terminal is to be as it was whoever holds it now: a wait whose shell has
-// gone (its parent killed) is left behind in the background.
-void restoreFromAnywhere(int when) {
-    sigset_t previous;
-    sigset_t backgroundWrite;
-    sigemptyset(&backgroundWrite);
-    sigaddset(&backgroundWrite, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &backgroundWrite, &previous);
-    applySettings(when, savedSettings);
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void setAction(int signalNumber, void (*handler)(int)) {
@@ -258,10 +245,15 @@ void waitForKeyAtTerminal() {
 
     // A signal that comes from here on waits until the settings are back, and the actions
     // that the program started with too, and then takes one of those. TCSAFLUSH drops the
-    // rest of a key that sends several bytes, such as an arrow.
+    // rest of a key that sends several bytes, such as an arrow. With SIGTTOU blocked too the
+    // terminal takes the settings even from the background, where a wait whose shell took
+    // the terminal back (its script killed) is left: the terminal is to be as it was,
+    // whoever holds it now.
+    sigset_t ending = handledSignals;
+    sigaddset(&ending, SIGTTOU);
     sigset_t previousMask;
-    sigprocmask(SIG_BLOCK, &handledSignals, &previousMask);
-    restoreFromAnywhere(TCSAFLUSH);
+    sigprocmask(SIG_BLOCK, &ending, &previousMask);
+    applySettings(TCSAFLUSH, savedSettings);
     restoreSignals();
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 }

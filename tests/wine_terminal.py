@@ -102,8 +102,8 @@ class WineConsole:
     def type(self, text):
         self.child.send(text)
 
-    def settle(self, seconds):
-        """Reads what comes within `seconds`; True if the program is still running after it."""
+    def read_for(self, seconds):
+        """Reads what comes within `seconds`; True once the program's output has ended."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             try:
@@ -111,20 +111,19 @@ class WineConsole:
             except pexpect.TIMEOUT:
                 pass
             except pexpect.EOF:
-                break
+                return True
+        return False
+
+    def settle(self, seconds):
+        """Reads what comes within `seconds`; True if the program is still running after it."""
+        self.read_for(seconds)
         return self.child.isalive()
 
     def finish(self, timeout=90):
         """Reads to the end; the exit status, or None when the program is still running after
         `timeout` seconds (it is then ended)."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            try:
-                self.raw += self.child.read_nonblocking(4096, timeout=0.5)
-            except pexpect.TIMEOUT:
-                pass
-            except pexpect.EOF:
-                self.child.close()
-                return self.child.exitstatus
+        if self.read_for(timeout):
+            self.child.close()
+            return self.child.exitstatus
         self.child.close(force=True)
         return None

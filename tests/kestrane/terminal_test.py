@@ -208,6 +208,16 @@ def non_blocking_terminal_is_waited_on(program, workdir):
     ends_by_the_key_alone(child)
 
 
+def one_key_ends_the_job(shell, when):
+    """Sends one key to the job in front of `shell`: the wait must end, the key unechoed,
+    the job's status 0."""
+    shell.send("x")
+    shell.expect_exact("$ ")
+    assert "x" not in shell.before, f"{when} the key was echoed: {shell.before!r}"
+    status = last_status(shell)
+    assert status == "0", f"exit status {status}"
+
+
 def stopped_and_continued_in_a_shell(program, workdir):
     # Only a shell with job control stops a job on Ctrl-Z and continues it with fg.
     shell = interactive_shell("bash", ["--norc", "--noprofile", "-i"], workdir)
@@ -222,11 +232,7 @@ def stopped_and_continued_in_a_shell(program, workdir):
     time.sleep(0.3)
     modes = local_modes(shell)
     assert modes & KEY_AT_A_TIME == 0, f"after fg it waits with the terminal unchanged: {modes:o}"
-    shell.send("x")
-    shell.expect_exact("$ ")
-    assert "x" not in shell.before, f"after fg the key was echoed: {shell.before!r}"
-    status = last_status(shell)
-    assert status == "0", f"exit status {status}"
+    one_key_ends_the_job(shell, "after fg")
 
 
 def ctrl_z_puts_the_terminal_back_each_time(program, workdir):
@@ -250,11 +256,7 @@ def ctrl_z_puts_the_terminal_back_each_time(program, workdir):
         shell.sendline("fg")
         shell.expect_exact(program)
     wait_until(lambda: waiting_for_a_key(pid, shell.child_fd), "it waits after the last fg")
-    shell.send("x")
-    shell.expect_exact("$ ")
-    assert "x" not in shell.before, f"after fg the key was echoed: {shell.before!r}"
-    status = last_status(shell)
-    assert status == "0", f"exit status {status}"
+    one_key_ends_the_job(shell, "after fg")
 
 
 def started_in_the_background_then_fg(program, workdir):
@@ -278,11 +280,7 @@ def started_in_the_background_then_fg(program, workdir):
     wait_until(lambda: (os.tcgetpgrp(shell.child_fd) == pid
                         and waiting_for_a_key(pid, shell.child_fd)),
                "after & and fg it waits for a key in the foreground")
-    shell.send("x")
-    shell.expect_exact("$ ")
-    assert "x" not in shell.before, f"after & and fg the key was echoed: {shell.before!r}"
-    status = last_status(shell)
-    assert status == "0", f"exit status {status}"
+    one_key_ends_the_job(shell, "after & and fg")
 
 
 def kill_ends_a_job_at_once(program, workdir, start):
