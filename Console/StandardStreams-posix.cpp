@@ -48,3 +48,7 @@ long readStandardInput(char* buffer, std::size_t size, const char*& reason) {
 bool standardInputIsConsole() {
     return isatty(STDIN_FILENO) != 0;
 }
+
+bool standardOutputIsConsole() {
+    return isatty(STDOUT_FILENO) != 0;
+}

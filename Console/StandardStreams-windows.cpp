@@ -159,3 +159,7 @@ long readStandardInput(char* buffer, std::size_t size, const char*& reason) {
 bool standardInputIsConsole() {
     return isConsole(GetStdHandle(STD_INPUT_HANDLE));
 }
+
+bool standardOutputIsConsole() {
+    return isConsole(GetStdHandle(STD_OUTPUT_HANDLE));
+}

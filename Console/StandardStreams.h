@@ -35,3 +35,6 @@ long readStandardInput(char* buffer, std::size_t size, const char*& reason);
 // Whether standard input is a console (Windows) or a terminal (POSIX), where a person types
 // the input, rather than a file or a pipe.
 bool standardInputIsConsole();
+
+// Whether standard output is a console or a terminal, where a person reads what is written.
+bool standardOutputIsConsole();

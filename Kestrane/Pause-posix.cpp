@@ -1,5 +1,7 @@
 #include "Pause.h"
 
+#include "StandardStreams.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -264,7 +266,7 @@ void pauseConsole(std::ostream& out) {
     out << "Press any key to continue . . . " << std::flush;
     // Only a person who sees the report at the terminal presses the key: with the report in
     // a file or a pipe (`kestrane | less`) the terminal is left alone, to whoever reads it.
-    if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
+    if (standardInputIsConsole() && standardOutputIsConsole()) {
         waitForKeyAtTerminal();
     }
     out << std::endl;

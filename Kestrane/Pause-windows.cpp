@@ -1,24 +1,17 @@
 #include "Pause.h"
 
+#include "StandardStreams.h"
+
 #include <cstdlib>
 #include <ostream>
 #include <windows.h>
-
-namespace {
-
-bool isConsole(DWORD standardHandle) {
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(standardHandle), &mode) != 0;
-}
-
-} // namespace
 
 void pauseConsole(std::ostream& out) {
     // "pause" writes its own prompt; what the report wrote must stand before it.
     out.flush();
     // Only a person at the console, who sees the report there, can press the key: with the
     // report in a file or a pipe the prompt goes with it, and the pause ends at once.
-    if (!isConsole(STD_INPUT_HANDLE) || !isConsole(STD_OUTPUT_HANDLE)) {
+    if (!standardInputIsConsole() || !standardOutputIsConsole()) {
         (void)std::system("pause <nul");
         return;
     }
