@@ -27,10 +27,9 @@ bool isUtf8Continuation(unsigned char byte) {
 }
 
 void Utf8Check::take(std::string_view bytes) {
+    // Once a byte is found broken the rest changes nothing.
     for (const char byte : bytes) {
-        if (!takeByte(static_cast<unsigned char>(byte))) {
-            return;
-        }
+        takeByte(static_cast<unsigned char>(byte));
     }
 }
 

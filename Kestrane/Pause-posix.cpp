@@ -2,6 +2,7 @@
 
 #include "StandardStreams.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -63,19 +64,41 @@ termios keyAtATimeFrom(const termios& settings) {
     return keys;
 }
 
-// Whether SIGTTOU cannot stop this process: ignored or blocked, as the program started.
-bool stopsHeldOff() {
-    struct sigaction action = {};
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    return sigaction(SIGTTOU, nullptr, &action) != 0 || action.sa_handler == SIG_IGN ||
-           (sigprocmask(SIG_BLOCK, nullptr, &blocked) == 0 && sigismember(&blocked, SIGTTOU) == 1);
-}
-
 // Whether this process is in the terminal's foreground, where it may set the terminal and
 // take its keys. A job in the background leaves the terminal to the one in front of it.
 bool inForeground() {
     return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+// Whether `stop` (SIGTTOU, SIGTTIN) cannot stop this process when it uses the terminal from
+// the background: ignored or blocked, as the program started.
+bool stopHeldOff(int stop) {
+    struct sigaction action = {};
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    return sigaction(stop, nullptr, &action) != 0 || action.sa_handler == SIG_IGN ||
+           (sigprocmask(SIG_BLOCK, nullptr, &blocked) == 0 && sigismember(&blocked, stop) == 1);
+}
+
+// Whether the terminal holds exactly the wait's settings: nobody has set it since the wait
+// did. (termios may hold fields beyond these, which tcgetattr need not fill alike.)
+bool holdsKeyAtATime() {
+    termios now = {};
+    return tcgetattr(STDIN_FILENO, &now) == 0 && now.c_iflag == keyAtATime.c_iflag &&
+           now.c_oflag == keyAtATime.c_oflag && now.c_cflag == keyAtATime.c_cflag &&
+           now.c_lflag == keyAtATime.c_lflag &&
+           std::equal(std::begin(now.c_cc), std::end(now.c_cc), std::begin(keyAtATime.c_cc));
+}
+
+// After a stop: what was set on the terminal meanwhile (stty, while it was stopped) is what
+// the end of the wait puts back. A terminal that still holds the wait's own settings was
+// left as the stop found it (SIGSTOP), and keeps the settings from before.
+void takeSettingsMadeWhileStopped() {
+    termios now = {};
+    if (inForeground() && !holdsKeyAtATime() && tcgetattr(STDIN_FILENO, &now) == 0) {
+        savedSettings = now;
+        keyAtATime = keyAtATimeFrom(savedSettings);
+    }
 }
 
 void setAction(int signalNumber, void (*handler)(int)) {
@@ -117,6 +140,7 @@ void setKeyAtATimeInFront() {
 
 extern "C" void setKeyAtATimeAgain(int /*signalNumber*/) {
     const int savedErrno = errno;
+    takeSettingsMadeWhileStopped();
     setKeyAtATimeInFront();
     errno = savedErrno;
 }
@@ -134,10 +158,7 @@ extern "C" void restoreAndStop(int signalNumber) {
     // cppcheck-suppress unreachableCode
     setBlocked(SIG_BLOCK, signalNumber);
     setAction(signalNumber, restoreAndStop);
-    // What was set while it was stopped (stty) is what the end of the wait puts back.
-    if (inForeground() && tcgetattr(STDIN_FILENO, &savedSettings) == 0) {
-        keyAtATime = keyAtATimeFrom(savedSettings);
-    }
+    takeSettingsMadeWhileStopped();
     setKeyAtATimeInFront();
     errno = savedErrno;
 }
@@ -214,6 +235,12 @@ void readOneKey() {
         if (ready == 0 && inForeground()) {
             continue;
         }
+        if (!inForeground() && stopHeldOff(SIGTTIN)) {
+            // Reading from the background would not stop it but fail: it waits to be
+            // brought to the front instead, looking again a quarter of a second later.
+            poll(nullptr, 0, lookEvery);
+            continue;
+        }
         if (read(STDIN_FILENO, &key, 1) >= 0 ||
             (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
             return;
@@ -228,7 +255,7 @@ void waitForKeyAtTerminal() {
     // until it is brought to the front. One that cannot be stopped so (SIGTTOU ignored or
     // blocked), or whose terminal is not its own (another session), would take the terminal
     // from under whoever holds it: it leaves it alone and does not wait.
-    if (!inForeground() && (tcgetpgrp(STDIN_FILENO) < 0 || stopsHeldOff())) {
+    if (!inForeground() && (tcgetpgrp(STDIN_FILENO) < 0 || stopHeldOff(SIGTTOU))) {
         return;
     }
     if (tcgetattr(STDIN_FILENO, &savedSettings) != 0) {
@@ -247,15 +274,19 @@ void waitForKeyAtTerminal() {
 
     // A signal that comes from here on waits until the settings are back, and the actions
     // that the program started with too, and then takes one of those. TCSAFLUSH drops the
-    // rest of a key that sends several bytes, such as an arrow. With SIGTTOU blocked too the
-    // terminal takes the settings even from the background, where a wait whose shell took
-    // the terminal back (its script killed) is left: the terminal is to be as it was,
-    // whoever holds it now.
+    // rest of a key that sends several bytes, such as an arrow. A wait in the background
+    // (its shell took the terminal back when its script was killed) puts them back only
+    // while the terminal still holds the wait's own: then nobody else has set it, and it
+    // would stay without echo (dash); a shell that has set it for itself (bash's line
+    // editor) keeps its own. SIGTTOU is blocked too, so that the terminal takes them even
+    // from the background.
     sigset_t ending = handledSignals;
     sigaddset(&ending, SIGTTOU);
     sigset_t previousMask;
     sigprocmask(SIG_BLOCK, &ending, &previousMask);
-    applySettings(TCSAFLUSH, savedSettings);
+    if (inForeground() || holdsKeyAtATime()) {
+        applySettings(TCSAFLUSH, savedSettings);
+    }
     restoreSignals();
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 }

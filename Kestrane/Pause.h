@@ -25,8 +25,8 @@
 // the background leaves the terminal alone: `kill %1` ends a stopped wait at once, a job
 // that SIGTTOU cannot stop (or whose terminal is another session's) does not wait, and a
 // wait left behind when its shell took the terminal back (its script killed) takes no key
-// from the shell and puts the terminal back. Once the key
-// has come, nothing sets the single-key mode again: a signal that arrives while the
-// settings are put back waits until they are, and then has the effect it had when the
-// program started.
+// from the shell and puts the terminal back, unless the shell has set it for itself. What
+// stty set while it was stopped is what it puts back at the end. Once the key has come,
+// nothing sets the single-key mode again: a signal that arrives while the settings are put
+// back waits until they are, and then has the effect it had when the program started.
 void pauseConsole(std::ostream& out);

@@ -323,6 +323,57 @@ def background_job_leaves_the_terminal_alone(program, workdir):
     shell.close(force=True)
 
 
+def stty_while_stopped_is_kept(program, workdir):
+    """Stopped in the background by SIGTTOU (started with &), a change made with stty before
+    fg must be what the end of the wait puts back, as after Ctrl-Z."""
+    shell = interactive_shell("dash", ["-i"], workdir)
+    shell.sendline(f"'{program}' &")
+    shell.expect_exact("$ ")
+    wait_until(lambda: subprocess.run(["pgrep", "-s", str(shell.pid), "-x", "kestrane"],
+                                      capture_output=True).returncode == 0, "it has started")
+    kestrane = int(subprocess.run(["pgrep", "-s", str(shell.pid), "-x", "kestrane"],
+                                  capture_output=True, text=True).stdout.split()[0])
+    wait_until(lambda: process_state(kestrane) == "T", "it stops in the background")
+    shell.sendline("stty -ixon")
+    shell.expect_exact("$ ")
+    changed = termios.tcgetattr(shell.child_fd)
+    assert changed[0] & termios.IXON == 0, "stty -ixon did not take"
+    shell.sendline("fg")
+    wait_until(lambda: waiting_for_a_key(kestrane, shell.child_fd), "after fg it waits for a key")
+    shell.send("x")
+    shell.expect_exact("$ ")
+    kept = termios.tcgetattr(shell.child_fd)
+    shell.sendline("exit")
+    shell.close(force=True)
+    assert kept[0] == changed[0] and kept[3] == changed[3], (
+        f"the terminal's settings from before stty came back: {kept[0]:o} {kept[3]:o}")
+
+
+def orphaned_wait_leaves_bash_its_line_editor(program, workdir):
+    """Under bash, whose line editor sets the terminal for itself once it has it back, a wait
+    left behind by its killed script must leave those settings alone: a line typed then is
+    echoed once, by the editor."""
+    with open(os.path.join(workdir, "trip.sh"), "w", encoding="ascii") as f:
+        f.write(f"#!/bin/sh\n'{program}'\necho after\n")
+    os.chmod(os.path.join(workdir, "trip.sh"), 0o755)
+    shell = interactive_shell("bash", ["--norc", "--noprofile", "-i"], workdir)
+    shell.sendline("./trip.sh")
+    shell.expect_exact(REPORT + PROMPT)
+    group = os.tcgetpgrp(shell.child_fd)
+    kestrane = int(subprocess.run(["pgrep", "-g", str(group), "-x", "kestrane"],
+                                  capture_output=True, text=True).stdout.split()[0])
+    wait_until(lambda: waiting_for_a_key(kestrane, shell.child_fd), "it waits for a key")
+    os.kill(group, signal.SIGKILL)
+    shell.expect_exact("$ ")
+    wait_until(lambda: process_state(kestrane) in (None, "Z"), "the wait ends")
+    shell.sendline("echo o''ne")
+    shell.expect_exact("one\r\n")
+    typed = shell.before
+    shell.sendline("exit")
+    shell.close(force=True)
+    assert typed.count("echo o''ne") == 1, f"the line was echoed twice: {typed!r}"
+
+
 def orphaned_wait_leaves_the_key_to_the_shell(program, workdir):
     """When the script that started the wait is killed, dash takes the terminal back: the
     wait, left in the background, must not take the next key from it, and the terminal must
@@ -529,6 +580,10 @@ def main():
         print("ok: in the background, where it cannot be stopped, it leaves the terminal alone")
         orphaned_wait_leaves_the_key_to_the_shell(program, workdir)
         print("ok: its script killed, it leaves the next key to the shell")
+        orphaned_wait_leaves_bash_its_line_editor(program, workdir)
+        print("ok: its script killed, it leaves bash's line editor its settings")
+        stty_while_stopped_is_kept(program, workdir)
+        print("ok: stty while it is stopped by SIGTTOU is kept at the end")
         sigcont_sets_the_wait_again(program, workdir)
         print("ok: SIGCONT after SIGSTOP sets the wait's settings again")
         sigcont_flood_at_the_key(program, workdir, runs=200)
