@@ -37,18 +37,48 @@ void WindowsConsoleText::feed(std::string_view bytes) {
     pending = bytes;
 }
 
-std::size_t WindowsConsoleText::wholeAnsiPrefix(std::string_view bytes, std::size_t limit) const {
+namespace {
+
+// Whether `byte` can be the second byte of a two-byte ANSI character. No double-byte code page
+// of Windows (932, 936, 949, 950) has one below 0x40, where the line ends, blanks, digits and
+// most punctuation lie. A conversion that paired a lead byte with one of those, as a name cut
+// inside a character in a file of another code page has it, would take the program's own
+// comma or line end into that character.
+bool ansiSecondByte(unsigned char byte) {
+    return byte >= 0x40;
+}
+
+} // namespace
+
+WindowsConsoleText::AnsiCharacter
+WindowsConsoleText::ansiCharacterAt(std::string_view bytes) const {
+    if (ansiLeadByte == nullptr || !ansiLeadByte(static_cast<unsigned char>(bytes[0]))) {
+        return AnsiCharacter::single;
+    }
+    if (bytes.size() < 2) {
+        return AnsiCharacter::cut;
+    }
+    return ansiSecondByte(static_cast<unsigned char>(bytes[1])) ? AnsiCharacter::pair
+                                                                : AnsiCharacter::loneLead;
+}
+
+std::size_t WindowsConsoleText::wholeAnsiLength(std::string_view bytes) const {
     if (ansiLeadByte == nullptr) {
-        return std::min(bytes.size(), limit);
+        return bytes.size();
     }
     std::size_t whole = 0;
     while (whole < bytes.size()) {
-        const bool lead = ansiLeadByte(static_cast<unsigned char>(bytes[whole]));
-        const std::size_t next = whole + (lead ? 2 : 1);
-        if (next > limit || next > bytes.size()) {
+        switch (ansiCharacterAt(bytes.substr(whole))) {
+        case AnsiCharacter::single:
+        case AnsiCharacter::loneLead:
+            whole += 1;
             break;
+        case AnsiCharacter::pair:
+            whole += 2;
+            break;
+        case AnsiCharacter::cut:
+            return whole;
         }
-        whole = next;
     }
     return whole;
 }
@@ -80,13 +110,18 @@ bool WindowsConsoleText::nextRun(TextRun& run) {
 }
 
 bool WindowsConsoleText::finishHeldAnsi(TextRun& run) {
-    // The lead byte of a two-byte ANSI character, with the byte that ends it.
     joined[0] = held[0];
-    joined[1] = pending.front();
-    pending.remove_prefix(1);
     heldCount = 0;
     heldIsAnsi = false;
-    lineIsAnsi = joined[1] != '\n' || rule == Rule::allAnsi;
+    if (!ansiSecondByte(static_cast<unsigned char>(pending.front()))) {
+        // The next byte cannot end the character: the lead byte goes out alone, and the
+        // byte after it stays pending, the rest of the same line.
+        run = {std::string_view(joined, 1), TextEncoding::ansi};
+        return true;
+    }
+    // The lead byte of a two-byte ANSI character, with the byte that ends it.
+    joined[1] = pending.front();
+    pending.remove_prefix(1);
     run = {std::string_view(joined, 2), TextEncoding::ansi};
     return true;
 }
@@ -156,7 +191,7 @@ WindowsConsoleText::Taken WindowsConsoleText::takeUtf8(std::string_view segment,
 bool WindowsConsoleText::takeAnsi(std::string_view segment, TextRun& run) {
     // In a double-byte code page the write may end inside a character: hold its lead byte.
     const bool endsLine = segment.back() == '\n';
-    const std::size_t whole = endsLine ? segment.size() : wholeAnsiPrefix(segment, segment.size());
+    const std::size_t whole = endsLine ? segment.size() : wholeAnsiLength(segment);
     pending.remove_prefix(segment.size());
     lineIsAnsi = !endsLine || rule == Rule::allAnsi;
     if (whole < segment.size()) {
@@ -184,18 +219,50 @@ bool WindowsConsoleText::releaseHeld(TextRun& run) {
 
 std::size_t WindowsConsoleText::pieceLength(TextRun run, std::size_t limit) const {
     const std::string_view bytes = run.bytes;
+    if (run.encoding == TextEncoding::ansi && ansiLeadByte != nullptr) {
+        return ansiPieceLength(bytes, limit);
+    }
     if (bytes.size() <= limit) {
         return bytes.size();
     }
-    if (run.encoding == TextEncoding::utf8) {
-        // A run of UTF-8 is valid, but for a last byte that begins nothing when every byte is
-        // shown as UTF-8: its characters begin at most 3 bytes back.
-        std::size_t piece = limit;
-        while (piece > 0 && isUtf8Continuation(static_cast<unsigned char>(bytes[piece]))) {
-            --piece;
-        }
-        return piece > 0 ? piece : limit;
+    if (run.encoding == TextEncoding::ansi) {
+        return limit;
     }
-    const std::size_t piece = wholeAnsiPrefix(bytes, limit);
+    // A run of UTF-8 is valid, but for a last byte that begins nothing when every byte is
+    // shown as UTF-8: its characters begin at most 3 bytes back.
+    std::size_t piece = limit;
+    while (piece > 0 && isUtf8Continuation(static_cast<unsigned char>(bytes[piece]))) {
+        --piece;
+    }
     return piece > 0 ? piece : limit;
+}
+
+std::size_t WindowsConsoleText::ansiPieceLength(std::string_view bytes, std::size_t limit) const {
+    // Whole characters up to the limit. A lead byte alone ends its piece, so that the
+    // conversion cannot take the byte after it into it; so does one that ends the run, whose
+    // rest never came.
+    std::size_t piece = 0;
+    while (piece < bytes.size()) {
+        std::size_t length = 1;
+        bool endsPiece = false;
+        switch (ansiCharacterAt(bytes.substr(piece))) {
+        case AnsiCharacter::single:
+            break;
+        case AnsiCharacter::pair:
+            length = 2;
+            break;
+        case AnsiCharacter::loneLead:
+        case AnsiCharacter::cut:
+            endsPiece = true;
+            break;
+        }
+        if (piece + length > limit) {
+            break;
+        }
+        piece += length;
+        if (endsPiece) {
+            break;
+        }
+    }
+    return piece > 0 ? piece : std::min(limit, bytes.size());
 }

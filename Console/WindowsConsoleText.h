@@ -13,7 +13,9 @@
 // Writes may cut a line, or a character, anywhere. A character cut at the end of a write is
 // held back until the rest of it comes, in UTF-8 and in a double-byte ANSI code page alike;
 // a line found invalid is shown as ANSI from that point to its end. Runs are converted in
-// pieces, which pieceLength cuts between characters too. Needs no memory beyond the object.
+// pieces, which pieceLength cuts between characters too. A lead byte that the next byte
+// cannot end (a name in another code page) is a character alone. Needs no memory beyond
+// the object.
 
 // The text encoding that a run of bytes is shown in.
 enum class TextEncoding { utf8, ansi };
@@ -55,7 +57,9 @@ public:
 
     // How much of the start of `run` to convert in one piece: at most `limit` bytes (at
     // least 4), ending between two characters of its encoding. At least 1 while the run
-    // holds anything; all of it when it fits.
+    // holds anything; all of it when it fits, unless it holds a lead byte of a double-byte
+    // ANSI code page that the byte after it cannot end: such a byte ends its piece, so that
+    // the conversion never takes a comma or a line end into a character.
     std::size_t pieceLength(TextRun run, std::size_t limit) const;
 
 private:
@@ -64,10 +68,22 @@ private:
     // `cut` tells which of the two it is.
     static std::size_t validPrefix(std::string_view bytes, bool& cut);
 
-    // The length of the longest start of `bytes`, at most `limit` bytes, that holds whole
-    // ANSI characters: all of `bytes` but a cut last character, in a code page of single
-    // bytes all of it (up to `limit`). `bytes` must begin at a character.
-    std::size_t wholeAnsiPrefix(std::string_view bytes, std::size_t limit) const;
+    // What the ANSI character at the start of some bytes is, as the code page's lead bytes
+    // and ansiSecondByte read it.
+    enum class AnsiCharacter {
+        single,   // a byte that is a character alone
+        pair,     // a lead byte and the byte that ends it
+        loneLead, // a lead byte that the byte after it cannot end: a character alone
+        cut,      // a lead byte that the bytes end at: its second byte may be yet to come
+    };
+    AnsiCharacter ansiCharacterAt(std::string_view bytes) const;
+
+    // The length of the longest start of `bytes` that holds whole ANSI characters: all of
+    // `bytes` but a cut last character. `bytes` must begin at a character.
+    std::size_t wholeAnsiLength(std::string_view bytes) const;
+
+    // pieceLength for a run of ANSI text in a double-byte code page.
+    std::size_t ansiPieceLength(std::string_view bytes, std::size_t limit) const;
 
     // What became of a segment that nextRun tried as UTF-8.
     enum class Taken {

@@ -102,7 +102,14 @@ TEST(WindowsConsoleText, HoldsBackATwoByteAnsiCharacterCutAtTheEndOfAWrite) {
         {"a second byte in the lead range ends its character",
          {"\x93\x93\x93", "\x93\n"},
          {"a:\x93\x93", "a:\x93\x93", "a:\n"}},
-        {"a line end after a lead byte ends the line", {"\x93", "\nok\n"}, {"a:\x93\n", "u:ok\n"}},
+        {"a line end after a lead byte ends the line",
+         {"\x93", "\nok\n"},
+         {"a:\x93", "a:\n", "u:ok\n"}},
+        // A name from a file in another code page: 93 leads a character in Shift-JIS, and
+        // the comma after it cannot end one.
+        {"a byte that cannot end the character stays pending",
+         {"A\x93", ", Cost\n"},
+         {"a:A", "a:\x93", "a:, Cost\n"}},
     };
     for (const TextCase& row : cases) {
         WindowsConsoleText text(shiftJisLeadByte);
@@ -175,6 +182,15 @@ TEST(WindowsConsoleText, CutsPiecesBetweenCharacters) {
          shiftJisLeadByte, 1024},
         {"Shift-JIS: second bytes in the lead range are counted from the start",
          "X" + std::string(1024, '\x93'), TextEncoding::ansi, shiftJisLeadByte, 1023},
+        // A cp1252 name on Japanese Windows: E9 leads a character in Shift-JIS.
+        {"Shift-JIS: a lead byte before a comma ends its piece", "Caf\xe9, Cost: $5\r\n",
+         TextEncoding::ansi, shiftJisLeadByte, 4},
+        {"Shift-JIS: a lead byte before a line end ends its piece", "\x93\x8c\x93\n",
+         TextEncoding::ansi, shiftJisLeadByte, 3},
+        {"Shift-JIS: a lead byte that ends the run", "X\x93", TextEncoding::ansi, shiftJisLeadByte,
+         2},
+        {"Shift-JIS: a run that fits is one piece", "X" + tokyoOsaka + "\n", TextEncoding::ansi,
+         shiftJisLeadByte, 10},
     };
     for (const auto& row : cases) {
         const WindowsConsoleText text(row.leadByte);

@@ -66,6 +66,12 @@ CASES = [
     ("half-width katakana on code page 932 that a line alone would take for UTF-8",
      trip([("ﾋｶﾞｼ", "1"), ("東京", "2")]).encode("shift_jis"),
      report([("ﾋｶﾞｼ", "1"), ("東京", "2")]), "japanese", ""),
+    # A cp1252 file on a Japanese Windows: E9 leads a two-byte character in cp932, and the
+    # comma or line end after it cannot end one. The byte shows as a character of its own,
+    # and the report's own comma and line ends stay.
+    ("a cp1252 file on code page 932, a name ending in a lead byte",
+     trip([("Café", "5"), ("Ré", "6")]).encode("cp1252"),
+     report([("Caf・", "5"), ("R・", "6")]), "japanese", ""),
     # Left in the console's input, the key would end the pause before it is seen.
     ("a key pressed before the pause, dropped", trip(NAMES).encode("utf-8"), report(NAMES),
      None, "y"),
