@@ -115,6 +115,14 @@ void setBlocked(int how, int signalNumber) {
     sigprocmask(how, &one, nullptr);
 }
 
+// Has `signalNumber`, blocked while its handler runs, take its default action once. Raised
+// while still blocked, it joins one of its kind that came meanwhile (a flood of Ctrl-Z)
+// instead of following it, so that one fg ends the stop.
+void raiseOnce(int signalNumber) {
+    raise(signalNumber);
+    setBlocked(SIG_UNBLOCK, signalNumber);
+}
+
 extern "C" void restoreAndEnd(int signalNumber) {
     // Every call in the handlers is async-signal-safe. In the background the wait's settings
     // are not in force (Ctrl-Z put the terminal back before it stopped), and setting the
@@ -124,10 +132,9 @@ extern "C" void restoreAndEnd(int signalNumber) {
         applySettings(TCSAFLUSH, savedSettings);
     }
     setAction(signalNumber, SIG_DFL);
-    // Delivered at once, inside the handler, while the other handled signals stay blocked:
-    // a SIGCONT that came meanwhile never sets the wait's settings again.
-    setBlocked(SIG_UNBLOCK, signalNumber);
-    raise(signalNumber);
+    // Delivered as it is unblocked, inside the handler, while the other handled signals stay
+    // blocked: a SIGCONT that came meanwhile never sets the wait's settings again.
+    raiseOnce(signalNumber);
 }
 
 // Sets the wait's settings again once the wait is back in front; continued in the background
@@ -149,13 +156,10 @@ extern "C" void restoreAndStop(int signalNumber) {
     const int savedErrno = errno;
     applySettings(TCSANOW, savedSettings);
     setAction(signalNumber, SIG_DFL);
-    setBlocked(SIG_UNBLOCK, signalNumber);
-    // Stops here; carries on once continued, as with fg. (cppcheck takes raise for a call
-    // that never returns, which it is only for signals that end the process.)
-    raise(signalNumber);
+    // Stops here; carries on once continued, as with fg.
+    raiseOnce(signalNumber);
     // Blocked again before the handler is back, so that a stop that comes now waits until
     // this one has returned instead of running inside it.
-    // cppcheck-suppress unreachableCode
     setBlocked(SIG_BLOCK, signalNumber);
     setAction(signalNumber, restoreAndStop);
     takeSettingsMadeWhileStopped();
@@ -278,14 +282,16 @@ void waitForKeyAtTerminal() {
     // (its shell took the terminal back when its script was killed) puts them back only
     // while the terminal still holds the wait's own: then nobody else has set it, and it
     // would stay without echo (dash); a shell that has set it for itself (bash's line
-    // editor) keeps its own. SIGTTOU is blocked too, so that the terminal takes them even
-    // from the background.
+    // editor) keeps its own; what was typed meanwhile is the shell's, and is not dropped.
+    // SIGTTOU is blocked too, so that the terminal takes them even from the background.
     sigset_t ending = handledSignals;
     sigaddset(&ending, SIGTTOU);
     sigset_t previousMask;
     sigprocmask(SIG_BLOCK, &ending, &previousMask);
-    if (inForeground() || holdsKeyAtATime()) {
+    if (inForeground()) {
         applySettings(TCSAFLUSH, savedSettings);
+    } else if (holdsKeyAtATime()) {
+        applySettings(TCSANOW, savedSettings);
     }
     restoreSignals();
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);

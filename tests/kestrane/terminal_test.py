@@ -235,6 +235,24 @@ def stopped_and_continued_in_a_shell(program, workdir):
     one_key_ends_the_job(shell, "after fg")
 
 
+def sigtstp_flood_then_one_fg(program, workdir):
+    # Stop signals that come while the Ctrl-Z handler runs wait for it: they are one stop
+    # with its own, and one fg ends it.
+    shell = interactive_shell("bash", ["--norc", "--noprofile", "-i"], workdir)
+    shell.sendline(f"'{program}'")
+    shell.expect_exact(REPORT + PROMPT)
+    group = os.tcgetpgrp(shell.child_fd)
+    wait_until(lambda: waiting_for_a_key(group, shell.child_fd), "it waits for a key")
+    for _ in range(3000):
+        os.kill(group, signal.SIGTSTP)
+    shell.expect("Stopped")
+    shell.expect_exact("$ ")
+    shell.sendline("fg")
+    shell.expect_exact(program)
+    wait_until(lambda: waiting_for_a_key(group, shell.child_fd), "one fg brings the wait back")
+    one_key_ends_the_job(shell, "after a flood of SIGTSTP and fg")
+
+
 def ctrl_z_puts_the_terminal_back_each_time(program, workdir):
     # dash has no line editor to set the terminal at its prompt (bash's does), so there the
     # terminal is as the stopped program left it. The second Ctrl-Z needs the handler that
@@ -590,6 +608,8 @@ def main():
         print("ok: a flood of SIGCONT at the key leaves the terminal as it was")
         sigtstp_flood_while_waiting(program, workdir)
         print("ok: a flood of SIGTSTP does no harm")
+        sigtstp_flood_then_one_fg(program, workdir)
+        print("ok: after a flood of SIGTSTP one fg brings the wait back")
         rest_of_a_key_is_dropped(program, workdir)
         print("ok: the rest of a key of several bytes is dropped")
         ignored_signal_stays_ignored(program, workdir)
