@@ -15,7 +15,7 @@ bool answerCommandLine(int argc, const char* const argv[], std::ostream& out) {
             out << "Usage: kestrane [--help | --version]\n"
                    "Reads the trip in input.txt in the current directory, a destination line\n"
                    "and then a cost line for each leg, writes one line per leg and the total\n"
-                   "cost to standard output, and waits for a key.\n"
+                   "cost to standard output, and then, at a console or terminal, waits for a key.\n"
                    "The manual: man kestrane (on Windows, README.txt beside kestrane.exe)."
                 << std::endl;
             return true;
