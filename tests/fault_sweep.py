@@ -138,11 +138,12 @@ def main():
                                FAULT_MODE=mode)
             result = subprocess.run(command, cwd=workdir, input=typed, capture_output=True,
                                     env=environment, timeout=60)
-            if args.emulator and not result.stdout and not result.stderr:
-                # Seen once in CI under wine: a run that wrote nothing at all. Every run
-                # here is deterministic, so a fault of the program's would come again.
-                print(f"allocation {number} failing {mode}: nothing written (status "
-                      f"{result.returncode}); running it once more")
+            if (args.emulator and result.returncode == 1 and not result.stdout
+                    and not result.stderr):
+                # Seen once in CI under wine: a run that wrote nothing at all, status 1. Every
+                # run here is deterministic, so a fault of the program's would come again.
+                print(f"wine ran nothing (status 1); running it once more: {args.case}, "
+                      f"allocation {number} failing {mode}")
                 result = subprocess.run(command, cwd=workdir, input=typed,
                                         capture_output=True, env=environment, timeout=60)
             if args.windows:

@@ -152,10 +152,12 @@ def main():
                                   timeout=600)
 
         result = run()
-        if args.emulator and not result.stdout and not result.stderr and expected:
+        if (args.emulator and result.returncode == 1 and not result.stdout and not result.stderr
+                and expected):
             # Seen now and then in CI under wine: a run that wrote nothing at all, status 1.
             # Every case is deterministic, so a fault of the program's would come again.
-            print(f"nothing written (status {result.returncode}); running it once more")
+            case = args.case or args.name
+            print(f"wine ran nothing (status 1); running it once more: {case}")
             result = run()
         if args.update:
             return update(args.case, expected, result)

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Runs a test program of the Windows build under wine, as CTest would, with one difference:
-a run that wrote nothing at all, neither on standard output nor on standard error, is run
-once more, and the log says so.
+a run that ended with status 1 and wrote nothing at all, neither on standard output nor on
+standard error, is run once more, and the log says so. (`.ci/run` lists every such rerun
+after the Windows tests, since CTest shows the output of passing tests nowhere else.)
 
 Under a loaded machine wine now and then fails to start a program and ends with status 1
 without a word. A test program always writes something when it runs (GoogleTest its
 summary, a fuzz replay each input's name), so such a run is no verdict of the test: a real
-failure writes its reason, and comes again.
+failure writes its reason, and comes again. Any other status, a crash's among them, is the
+test's verdict.
 
 Usage: wine_run.py WINE PROGRAM [ARGUMENT ...]
 """
@@ -26,8 +28,9 @@ def run(command):
 def main():
     command = sys.argv[1:]
     result = run(command)
-    if result.returncode != 0 and not result.stdout and not result.stderr:
-        print(f"wine ran nothing (status {result.returncode}); running it once more", flush=True)
+    if result.returncode == 1 and not result.stdout and not result.stderr:
+        print(f"wine ran nothing (status 1); running it once more: {' '.join(command[1:])}",
+              flush=True)
         result = run(command)
     sys.exit(result.returncode)
 
