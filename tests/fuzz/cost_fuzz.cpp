@@ -14,6 +14,7 @@
 #include "CostLineByStrtod.h"
 
 #include "CostReferences.h"
+#include "FuzzCheck.h"
 
 #include <cmath>
 #include <cstddef>
@@ -27,12 +28,6 @@ namespace {
 constexpr std::size_t runUnit = 1024;
 // Keeps each run of the target quick: a few megabytes of line at most.
 constexpr std::size_t longestLine = 4 * 1024 * 1024;
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // The line that `data` writes short, as described above.
 std::string expanded(const std::uint8_t* data, std::size_t size) {
@@ -99,15 +94,15 @@ double byStrtodWhole(const std::string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string line = expanded(data, size);
     const double cost = readCost(line);
-    require(sameDouble(cost, readCostByStrtod(line)));
+    FUZZ_REQUIRE(sameDouble(cost, readCostByStrtod(line)));
     if (!strtodReads(line)) {
         return 0; // the references below read through this C library's strtod
     }
 #if defined(__GLIBCXX__)
-    require(sameDouble(cost, costByTheStream(line)));
+    FUZZ_REQUIRE(sameDouble(cost, costByTheStream(line)));
 #endif
     if (isPlainNumber(line)) {
-        require(sameDouble(cost, byStrtodWhole(line)));
+        FUZZ_REQUIRE(sameDouble(cost, byStrtodWhole(line)));
     }
     return 0;
 }

@@ -10,12 +10,12 @@
 #include "TripRecords.h"
 
 #include "CostReferences.h"
+#include "FuzzCheck.h"
 #include "PiecesBuffer.h"
 #include "ProgramTexts.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <iterator>
@@ -44,19 +44,13 @@ std::size_t recordsIn(const std::string& text) {
     return (linesWithSomething + 1) / 2;
 }
 
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
 // Both readings of a cost agree, and, where the streams are libstdc++'s (the rule; other
 // libraries' streams read hexadecimal numbers, infinities and NaN too), with the stream.
 void requireCostReadsAsTheStreamDoes(const std::string& line) {
     const double actual = readCost(line);
-    require(sameDouble(actual, readCostByStrtod(line)));
+    FUZZ_REQUIRE(sameDouble(actual, readCostByStrtod(line)));
 #if defined(__GLIBCXX__)
-    require(!strtodReads(line) || sameDouble(actual, costByTheStream(line)));
+    FUZZ_REQUIRE(!strtodReads(line) || sameDouble(actual, costByTheStream(line)));
 #endif
 }
 
@@ -113,16 +107,16 @@ std::string requireTheTextKeepsItsRules(const std::string& content) {
     const bool utf16 =
         !utf32 && (startsWith(content, "\xFF\xFE", 2) || startsWith(content, "\xFE\xFF", 2));
     if (utf32) {
-        require(isUtf8(text) && text.size() <= content.size());
+        FUZZ_REQUIRE(isUtf8(text) && text.size() <= content.size());
     } else if (utf16) {
-        require(isUtf8(text) && text.size() <= 3 * ((content.size() - 1) / 2));
+        FUZZ_REQUIRE(isUtf8(text) && text.size() <= 3 * ((content.size() - 1) / 2));
     } else {
         const std::string bytes =
             startsWith(content, "\xEF\xBB\xBF", 3) ? content.substr(3) : content;
-        require(text == bytes.substr(0, bytes.find('\x1A')));
+        FUZZ_REQUIRE(text == bytes.substr(0, bytes.find('\x1A')));
     }
-    require(textOf(content, 1) == text);
-    require(textOf(content, 3) == text);
+    FUZZ_REQUIRE(textOf(content, 1) == text);
+    FUZZ_REQUIRE(textOf(content, 3) == text);
     return text;
 }
 
@@ -146,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string lastLine;
     while (lineStart < report.size()) {
         const std::size_t lineEnd = report.find('\n', lineStart);
-        require(lineEnd != std::string::npos); // every line of the report is ended
+        FUZZ_REQUIRE(lineEnd != std::string::npos); // every line of the report is ended
         lastLine = report.substr(lineStart, lineEnd - lineStart);
         if (startsWith(lastLine, kestrane::destinationLabel,
                        std::strlen(kestrane::destinationLabel))) {
@@ -154,8 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         lineStart = lineEnd + 1;
     }
-    require(destinations == recordsIn(text));
-    require(startsWith(lastLine, kestrane::totalLabel, std::strlen(kestrane::totalLabel)));
+    FUZZ_REQUIRE(destinations == recordsIn(text));
+    FUZZ_REQUIRE(startsWith(lastLine, kestrane::totalLabel, std::strlen(kestrane::totalLabel)));
 
     std::istringstream lines(content);
     std::string line;

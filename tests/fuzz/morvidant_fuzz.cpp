@@ -3,11 +3,11 @@
 // the order in standard containers says, every listing of C included.
 #include "Dialogue.h"
 
+#include "FuzzCheck.h"
 #include "ProgramTexts.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -16,8 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(typed, std::ios::in | std::ios::binary);
     std::ostringstream out;
     runDialogue(in, out);
-    if (out.str() != morvidant::dialogue(morvidant::typedLines(typed))) {
-        std::abort();
-    }
+    FUZZ_REQUIRE(out.str() == morvidant::dialogue(morvidant::typedLines(typed)));
     return 0;
 }
