@@ -262,10 +262,23 @@ def check_readme(text, native):
                    any(code == status and any(quotes(m, written) for m in messages)
                        for code, messages in told))
     for message in re.findall(r'"([^"]+)"', text.split("Exit status", 1)[0]):
-        if message.startswith("Error:"):
-            yield (f"README.txt's message {message!r} is the programs'",
+        if message not in NOTEPAD_ENCODINGS:
+            yield (f"README.txt's quote {message!r} is a message of the programs', whole",
                    any(quotes(message, written) for runs in cases.values() for _, written in runs))
+    yield from check_menu_letters(text)
     yield from check_cost_digits(text, native)
+
+
+# What README.txt quotes besides the programs' messages: the encodings as Notepad names them.
+NOTEPAD_ENCODINGS = {"UTF-8", "UTF-8 with BOM", "UTF-16 LE", "Unicode", "UTF-16 BE"}
+
+
+def check_menu_letters(text):
+    """README.txt tells Morvidant's menu by its letters, each of them, in the menu's order."""
+    told = re.search(r"shows a menu: (.+?)\.", " ".join(text.split()))
+    letters = re.findall(r"\b([A-Z]) [a-z]", told.group(1)) if told else []
+    menu = [letter.decode() for letter in re.findall(rb"^([A-Z])\. ", texts.MENU, re.MULTILINE)]
+    yield f"README.txt tells the menu's letters {menu} (it tells {letters})", letters == menu
 
 
 def check_readme_file(path, native=None):
