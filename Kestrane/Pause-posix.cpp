@@ -120,6 +120,9 @@ void setBlocked(int how, int signalNumber) {
 // instead of following it, so that one fg ends the stop.
 void raiseOnce(int signalNumber) {
     raise(signalNumber);
+    // (cppcheck takes raise for a call that never returns, which it is only for a signal
+    // that is not blocked and ends the process.)
+    // cppcheck-suppress unreachableCode
     setBlocked(SIG_UNBLOCK, signalNumber);
 }
 
