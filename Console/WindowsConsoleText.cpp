@@ -152,10 +152,31 @@ bool WindowsConsoleText::finishHeldUtf8(TextRun& run) {
     }
     // Not a character after all: its line is no UTF-8. The bytes after the held ones are
     // still pending, and go out as ANSI (or, with every byte as UTF-8, as they come).
-    const bool allUtf8 = rule == Rule::allUtf8;
-    run = {std::string_view(joined, heldCount), allUtf8 ? TextEncoding::utf8 : TextEncoding::ansi};
-    heldCount = 0;
-    lineIsAnsi = !allUtf8;
+    if (rule == Rule::allUtf8) {
+        run = {std::string_view(joined, heldCount), TextEncoding::utf8};
+        heldCount = 0;
+        return true;
+    }
+    lineIsAnsi = true;
+    return takeHeldAsAnsi(run);
+}
+
+bool WindowsConsoleText::takeHeldAsAnsi(TextRun& run) {
+    // In a double-byte code page the last held byte may lead a character whose second byte
+    // is the first pending one (E0 40 is one character of Shift-JIS): it stays held, as ANSI.
+    const std::size_t whole = wholeAnsiLength(std::string_view(joined, heldCount));
+    if (whole == heldCount) {
+        run = {std::string_view(joined, heldCount), TextEncoding::ansi};
+        heldCount = 0;
+        return true;
+    }
+    held[0] = joined[whole];
+    heldCount = 1;
+    heldIsAnsi = true;
+    if (whole == 0) {
+        return finishHeldAnsi(run);
+    }
+    run = {std::string_view(joined, whole), TextEncoding::ansi};
     return true;
 }
 

@@ -97,6 +97,8 @@ private:
     bool finishHeldAnsi(TextRun& run);
     // Completes the held start of a UTF-8 character, or finds it still cut, or no character.
     bool finishHeldUtf8(TextRun& run);
+    // The held bytes, found to be no UTF-8 (they are in `joined`), as ANSI.
+    bool takeHeldAsAnsi(TextRun& run);
     // `segment`, the front of `pending` up to its first line end, as UTF-8 while it is valid.
     Taken takeUtf8(std::string_view segment, TextRun& run);
     // `segment` as ANSI, holding the lead byte of a character that the write cuts at its end.

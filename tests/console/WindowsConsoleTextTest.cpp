@@ -105,6 +105,15 @@ TEST(WindowsConsoleText, HoldsBackATwoByteAnsiCharacterCutAtTheEndOfAWrite) {
         {"a line end after a lead byte ends the line",
          {"\x93", "\nok\n"},
          {"a:\x93", "a:\n", "u:ok\n"}},
+        // Lead bytes of Shift-JIS that also begin UTF-8, on a line valid as UTF-8 up to the
+        // cut: held as UTF-8, then found to be none, and paired as Shift-JIS all the same.
+        {"a lead byte that begins UTF-8 too", {"X\xe0", "\x40Y\n"}, {"u:X", "a:\xe0\x40", "a:Y\n"}},
+        {"the same, its second byte a UTF-8 continuation",
+         {"X\xe3", "\x81\x41\n"},
+         {"u:X", "a:\xe3\x81", "a:A\n"}},
+        {"three held bytes: a character, then a lead byte",
+         {"X\xf0\x9f\x98", "\x40\n"},
+         {"u:X", "a:\xf0\x9f", "a:\x98\x40", "a:\n"}},
         // A name from a file in another code page: 93 leads a character in Shift-JIS, and
         // the comma after it cannot end one.
         {"a byte that cannot end the character stays pending",

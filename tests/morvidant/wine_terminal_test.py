@@ -6,6 +6,7 @@ the end. Then a name with a character beyond the BMP where the console's reads c
 UTF-16 halves must be listed whole; with the output in a file, since wine's screen cannot
 draw such characters. And Ctrl-Z and Enter first on a line (pressed by console_keys.exe,
 since wine's console drops a Ctrl-Z typed at the terminal) must end the input as its end does.
+On code page 932, a Shift-JIS character that a write cuts must show whole.
 
 Usage: wine_terminal_test.py PATH-TO-MORVIDANT.EXE PATH-TO-CONSOLE_KEYS.EXE
 """
@@ -19,7 +20,7 @@ import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import texts  # noqa: E402
-from wine_terminal import WineConsole, as_shown  # noqa: E402
+from wine_terminal import WineConsole, as_shown, japanese_locale, screen_text  # noqa: E402
 
 # What the person types (Enter is a CR), each once what comes before it shows.
 TYPED = ["A", "Zürich Büro", "b", "Zürich Büro", "Écran 27″ – São Paulo", "B", "Zurich Buro",
@@ -64,6 +65,29 @@ def surrogate_pair_split_between_reads(program):
     return None
 
 
+def shift_jis_cut_by_a_write(program):
+    """A complaint, or None. On code page 932, with the answers from a file: a system's name
+    whose last character, E0 40, straddles the end of a 4,096-byte write. Its lead byte E0
+    also begins UTF-8, on a line that is UTF-8 up to there: it must still pair with the byte
+    after it."""
+    name = b"X" * 4095 + b"\xe0\x40Y"
+    with tempfile.TemporaryDirectory(prefix="morvidant-wine-") as folder:
+        with open(os.path.join(folder, "answers.txt"), "wb") as f:
+            f.write(b"A\r\n" + name + b"\r\nC\r\nD\r\n")
+        child = pexpect.spawn("sh", ["-c", f"exec wine '{program}' < answers.txt"], cwd=folder,
+                              env=dict(os.environ, **japanese_locale()), encoding="utf-8",
+                              codec_errors="replace", timeout=60, dimensions=(100, 200))
+        child.expect(pexpect.EOF)
+        child.close()
+    shown = "".join(screen_text(child.before).split())
+    if child.exitstatus != 0:
+        return f"exit status {child.exitstatus}"
+    if "X" * 40 + name[-3:].decode("cp932") + "".join(texts.NO_COMPONENTS.decode().split()) not in shown:
+        at = shown.rfind("XXXX")
+        return f"the name ends as {shown[at:at + 12]!r}"
+    return None
+
+
 def ctrl_z_ends_the_input(program, console_keys):
     """A complaint, or None. After one answer, Ctrl-Z then Enter: the console echoes "^Z" and
     ends its line, and the program, at the end of its input, ends the console's line too and
@@ -90,7 +114,10 @@ def main():
     ctrl_z_complaint = ctrl_z_ends_the_input(program, console_keys)
     print(f"{'FAILED' if ctrl_z_complaint else 'ok'}: Ctrl-Z and Enter first on a line end the input"
           + (f": {ctrl_z_complaint}" if ctrl_z_complaint else ""))
-    complaint = complaint or ctrl_z_complaint
+    shift_jis_complaint = shift_jis_cut_by_a_write(program)
+    print(f"{'FAILED' if shift_jis_complaint else 'ok'}: a Shift-JIS character cut by a write"
+          + (f": {shift_jis_complaint}" if shift_jis_complaint else ""))
+    complaint = complaint or ctrl_z_complaint or shift_jis_complaint
     console = WineConsole(program, os.getcwd())
     transcript = ""
     *before_answers, last = screens(TYPED)
