@@ -124,11 +124,22 @@ def check_resources(program, path):
         b"supportedOS" in manifest and b"activeCodePage" not in manifest)
 
 
+def exit_status_parts(text):
+    """README.txt before and after its heading "Exit status", a line of its own."""
+    before, heading, after = re.split(r"^(Exit status)$", text, maxsplit=1, flags=re.MULTILINE)
+    return before, after
+
+
+def quoted(text):
+    """The texts that `text` quotes, each with a line break where it wraps read as a blank."""
+    return [" ".join(quote.split()) for quote in re.findall(r'"([^"]+)"', text)]
+
+
 def readme_claims(text):
     """README.txt's exit statuses: {program: [(status, [quoted messages])]}, from the lines
     under "Exit status" that start with a status."""
     claims, program = {}, None
-    section = text.split("Exit status", 1)[1]
+    section = exit_status_parts(text)[1]
     for line in section.splitlines():
         heading = re.fullmatch(r"\s+(\w+)\.exe", line)
         entry = re.match(r"\s+([01])\s+(.*)", line)
@@ -136,9 +147,9 @@ def readme_claims(text):
             program = heading.group(1)
             claims[program] = []
         elif entry and program:
-            claims[program].append((int(entry.group(1)), re.findall(r'"([^"]+)"', line)))
+            claims[program].append((int(entry.group(1)), quoted(line)))
         elif program and claims[program] and line.strip():
-            claims[program][-1][1].extend(re.findall(r'"([^"]+)"', line))
+            claims[program][-1][1].extend(quoted(line))
     return claims
 
 
@@ -261,8 +272,9 @@ def check_readme(text, native):
             yield (f"README.txt tells of {program}'s status {status} with {written[-60:]!r}",
                    any(code == status and any(quotes(m, written) for m in messages)
                        for code, messages in told))
-    for message in re.findall(r'"([^"]+)"', text.split("Exit status", 1)[0]):
-        if message not in NOTEPAD_ENCODINGS:
+    prompts = {prompt.decode().strip() for prompt in texts.PROMPTS}
+    for message in quoted(exit_status_parts(text)[0]):
+        if message not in NOTEPAD_ENCODINGS and message not in prompts:
             yield (f"README.txt's quote {message!r} is a message of the programs', whole",
                    any(quotes(message, written) for runs in cases.values() for _, written in runs))
     yield from check_menu_letters(text)

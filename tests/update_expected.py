@@ -26,7 +26,7 @@ def main():
             result = subprocess.run([sys.executable, args.driver, "--program", program,
                                      "--case", case, "--update"])
             if result.returncode != 0:
-                left.append(name)
+                left.append(f"{os.path.basename(program)}: {name}")
     if left:
         print(f"NOT UPDATED, {len(left)} case(s): " + ", ".join(left))
         return 1
