@@ -90,8 +90,13 @@ def compare(actual, expected, windows):
         if cut >= 0:
             if actual[:cut] != expected[:cut]:
                 return "the report differs"
-            if not actual[cut:].startswith(texts.WINDOWS_PAUSE_PROMPT_START):
+            pause = actual[cut:]
+            if not pause.startswith(texts.WINDOWS_PAUSE_PROMPT_START):
                 return "the report is not followed by the pause's prompt"
+            # One prompt, on the last line.
+            if (pause.count(texts.WINDOWS_PAUSE_PROMPT_START) != 1
+                    or b"\n" in pause.rstrip(b"\n")):
+                return "the pause's prompt is not the one last line"
             return None
     return None if actual == expected else "the output differs"
 

@@ -42,8 +42,8 @@ def report(names):
     return texts.report([(name.encode(), float(cost)) for name, cost in names]).decode()
 
 
-# What, the file's bytes, the report it must show, the locale it runs in, and the keys
-# pressed before it starts.
+# What, the file's bytes, the report it must show, what it runs under (the Japanese locale,
+# no command interpreter), and the keys pressed before it starts.
 CASES = [
     ("a UTF-8 file", trip(NAMES).encode("utf-8"), report(NAMES), None, ""),
     ("a UTF-8 file with a byte-order mark", b"\xef\xbb\xbf" + trip(NAMES).encode("utf-8"),
@@ -75,16 +75,29 @@ CASES = [
     # Left in the console's input, the key would end the pause before it is seen.
     ("a key pressed before the pause, dropped", trip(NAMES).encode("utf-8"), report(NAMES),
      None, "y"),
+    # Where the command interpreter cannot be run, the program's own pause waits instead.
+    ("the pause without the command interpreter", trip(NAMES).encode("utf-8"), report(NAMES),
+     "no interpreter", ""),
 ]
+# The suite's DLL overrides, with wine's cmd.exe turned off as well.
+NO_INTERPRETER = {"WINEDLLOVERRIDES": "winemenubuilder.exe,mscoree,mshtml,cmd.exe="}
 # cmd's pause prompt under wine, in English: the interpreter's text, not the program's.
 PAUSE_PROMPT = texts.WINDOWS_PAUSE_PROMPT_START.decode()
 
 
-def check(program, console_keys, workdir, content, expected, locale, pressed):
+def environment_of(setting):
+    """The environment that a case's setting (None, "japanese" or "no interpreter") adds."""
+    if setting == "japanese":
+        return japanese_locale()
+    if setting == "no interpreter":
+        return NO_INTERPRETER
+    return None
+
+
+def check(program, console_keys, workdir, content, expected, setting, pressed):
     with open(os.path.join(workdir, "input.txt"), "wb") as f:
         f.write(content)
-    console = WineConsole(program, workdir, japanese_locale() if locale else None, pressed,
-                          console_keys)
+    console = WineConsole(program, workdir, environment_of(setting), pressed, console_keys)
     last_line = expected.splitlines()[-1]
     if not console.wait_for(last_line):
         return f"no total; the screen: {console.shown()!r}"
@@ -96,7 +109,8 @@ def check(program, console_keys, workdir, content, expected, locale, pressed):
         return f"the report shows as {shown!r}"
     # The pause's prompt is in the locale's language; in English, the wait below starts
     # once the pause has begun to read.
-    if not locale and not console.wait_for(PAUSE_PROMPT):
+    english = setting != "japanese"
+    if english and not console.wait_for(PAUSE_PROMPT):
         return f"no pause prompt; the screen: {console.shown()!r}"
     if not console.settle(1.0):
         return "the pause did not wait for a key"
@@ -106,6 +120,8 @@ def check(program, console_keys, workdir, content, expected, locale, pressed):
         return "the pause did not end on a key"
     if status != 0:
         return f"exit status {status}"
+    if english and console.shown().count(PAUSE_PROMPT) != 1:
+        return f"the pause's prompt does not show once: {console.shown()!r}"
     return None
 
 
@@ -139,8 +155,8 @@ def main():
     workdir = tempfile.mkdtemp(prefix="kestrane-wine-tty-")
     failed = 0
     try:
-        for what, content, expected, locale, pressed in CASES:
-            complaint = check(program, console_keys, workdir, content, expected, locale,
+        for what, content, expected, setting, pressed in CASES:
+            complaint = check(program, console_keys, workdir, content, expected, setting,
                               pressed)
             print(f"{'FAILED' if complaint else 'ok'}: {what}" + (f": {complaint}" if complaint else ""))
             failed += complaint is not None
