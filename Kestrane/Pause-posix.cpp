@@ -303,7 +303,7 @@ void waitForKeyAtTerminal() {
 } // namespace
 
 void pauseConsole(std::ostream& out) {
-    out << "Press any key to continue . . . " << std::flush;
+    out << pausePrompt << std::flush;
     // Only a person who sees the report at the terminal presses the key: with the report in
     // a file or a pipe (`kestrane | less`) the terminal is left alone, to whoever reads it.
     if (standardInputIsConsole() && standardOutputIsConsole()) {

@@ -15,10 +15,10 @@ bool interpreterPause(const char* command) {
     return std::system(command) == 0;
 }
 
-// The pause for when the interpreter's cannot be run: the prompt in English, a key from the
-// console when there is one, and the line ended, so that the wait is not lost unseen.
+// The pause for when the interpreter's cannot be run: the prompt, a key from the console
+// when there is one, and the line ended, so that the wait is not lost unseen.
 void ownPause(std::ostream& out, bool atConsole) {
-    out << "Press any key to continue . . . " << std::flush;
+    out << pausePrompt << std::flush;
     if (atConsole) {
         (void)_getch();
     }

@@ -5,15 +5,18 @@
 // Holding the console, which differs between Windows and POSIX: Pause-windows.cpp and
 // Pause-posix.cpp hold the two sides, and the build takes one.
 
+// The prompt of the pause, as the command interpreter writes it in English.
+inline constexpr char pausePrompt[] = "Press any key to continue . . . ";
+
 // Holds the console open after the report until a key is pressed.
 //
 // It waits only when standard input and standard output are both the console or a
 // terminal: with its input a file or a pipe nobody can press a key, and with the report in
 // a file or a pipe nobody sees it, so it then writes its prompt and ends at once, reading
 // nothing. On Windows it runs the command interpreter's "pause" (with its input from nul
-// when it is not to wait), after dropping keys pressed before it. Elsewhere it writes
-// "Press any key to continue . . . " to `out`, waits for a single key press (no Enter, no
-// echo), and ends the line.
+// when it is not to wait), after dropping keys pressed before it; where the interpreter
+// cannot be run, it pauses as elsewhere. Elsewhere it writes pausePrompt to `out`, waits
+// for a single key press (no Enter, no echo), and ends the line.
 //
 // At a POSIX terminal it behaves as a terminal program should: keys typed before the prompt
 // are dropped; a terminal left non-blocking by another program is waited on all the same;

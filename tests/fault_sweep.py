@@ -24,6 +24,7 @@ import sys
 import tempfile
 
 import texts
+from wine_run import ran_nothing, say_running_once_more
 
 # The longest text that a standard string holds without memory of its own.
 SHORT_TEXT = 15
@@ -138,12 +139,10 @@ def main():
                                FAULT_MODE=mode)
             result = subprocess.run(command, cwd=workdir, input=typed, capture_output=True,
                                     env=environment, timeout=60)
-            if (args.emulator and result.returncode == 1 and not result.stdout
-                    and not result.stderr):
-                # Seen once in CI under wine: a run that wrote nothing at all, status 1. Every
-                # run here is deterministic, so a fault of the program's would come again.
-                print(f"wine ran nothing (status 1); running it once more: {args.case}, "
-                      f"allocation {number} failing {mode}")
+            if args.emulator and ran_nothing(result):
+                # Seen once in CI under wine. Every run here is deterministic, so a fault of
+                # the program's would come again.
+                say_running_once_more(f"{args.case}, allocation {number} failing {mode}")
                 result = subprocess.run(command, cwd=workdir, input=typed,
                                         capture_output=True, env=environment, timeout=60)
             if args.windows:

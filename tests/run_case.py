@@ -30,6 +30,7 @@ import sys
 import tempfile
 
 import texts
+from wine_run import ran_nothing, say_running_once_more
 
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "valgrind.supp")
 
@@ -157,12 +158,10 @@ def main():
                                   timeout=600)
 
         result = run()
-        if (args.emulator and result.returncode == 1 and not result.stdout and not result.stderr
-                and expected):
-            # Seen now and then in CI under wine: a run that wrote nothing at all, status 1.
-            # Every case is deterministic, so a fault of the program's would come again.
-            case = args.case or args.name
-            print(f"wine ran nothing (status 1); running it once more: {case}")
+        if args.emulator and ran_nothing(result) and expected:
+            # Seen now and then in CI under wine. Every case is deterministic, so a fault of
+            # the program's would come again.
+            say_running_once_more(args.case or args.name)
             result = run()
         if args.update:
             return update(args.case, expected, result)

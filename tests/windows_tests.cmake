@@ -5,10 +5,12 @@ set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 get_filename_component(wine_dir ${CMAKE_CROSSCOMPILING_EMULATOR} DIRECTORY)
 find_program(WINESERVER wineserver HINTS ${wine_dir} REQUIRED)
 find_program(WINEBOOT wineboot HINTS ${wine_dir} REQUIRED)
+# The parts of wine that a test has no use for, turned off.
+set(WINE_UNUSED_DLLS winemenubuilder.exe,mscoree,mshtml)
 set(WINE_ENVIRONMENT
     WINEPREFIX=${WINE_PREFIX}
     WINEDEBUG=-all
-    "WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=")
+    "WINEDLLOVERRIDES=${WINE_UNUSED_DLLS}=")
 
 # A persistent server, started with no pipe of CTest's, so that no wine helper process holds
 # a test's output open; every test then talks to it.

@@ -16,6 +16,17 @@ import subprocess
 import sys
 
 
+def ran_nothing(result):
+    """Whether `result`, of a run under wine, is wine's failure to start the program: status
+    1, and nothing written at all."""
+    return result.returncode == 1 and not result.stdout and not result.stderr
+
+
+def say_running_once_more(what):
+    """Says in the log that a run of `what` is run once more, as .ci/run finds it."""
+    print(f"wine ran nothing (status 1); running it once more: {what}", flush=True)
+
+
 def run(command):
     result = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True)
     sys.stdout.buffer.write(result.stdout)
@@ -28,9 +39,8 @@ def run(command):
 def main():
     command = sys.argv[1:]
     result = run(command)
-    if result.returncode == 1 and not result.stdout and not result.stderr:
-        print(f"wine ran nothing (status 1); running it once more: {' '.join(command[1:])}",
-              flush=True)
+    if ran_nothing(result):
+        say_running_once_more(" ".join(command[1:]))
         result = run(command)
     sys.exit(result.returncode)
 

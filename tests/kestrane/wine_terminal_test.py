@@ -80,7 +80,7 @@ CASES = [
      "no interpreter", ""),
 ]
 # The suite's DLL overrides, with wine's cmd.exe turned off as well.
-NO_INTERPRETER = {"WINEDLLOVERRIDES": "winemenubuilder.exe,mscoree,mshtml,cmd.exe="}
+NO_INTERPRETER = {"WINEDLLOVERRIDES": "cmd.exe=;" + os.environ.get("WINEDLLOVERRIDES", "")}
 # cmd's pause prompt under wine, in English: the interpreter's text, not the program's.
 PAUSE_PROMPT = texts.WINDOWS_PAUSE_PROMPT_START.decode()
 
