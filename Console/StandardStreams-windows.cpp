@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
@@ -20,6 +21,17 @@ bool isConsole(HANDLE handle) {
 
 bool isAnsiLeadByte(unsigned char byte) {
     return IsDBCSLeadByteEx(CP_ACP, byte) != 0;
+}
+
+// Why a write of standard output failed. The C runtime takes a pipe whose reader has gone
+// (ERROR_NO_DATA, or under wine ERROR_PIPE_NOT_CONNECTED) for an invalid argument; it is the
+// broken pipe that POSIX names.
+const char* writeFailure() {
+    if (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_PIPE_NOT_CONNECTED ||
+        _doserrno == ERROR_BROKEN_PIPE) {
+        return std::strerror(EPIPE);
+    }
+    return std::strerror(errno);
 }
 
 // What the console still holds back of the output: kept between writes.
@@ -116,7 +128,7 @@ bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reaso
         const int written =
             _write(1, bytes, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
         if (written < 0) {
-            reason = std::strerror(errno);
+            reason = writeFailure();
             return false;
         }
         bytes += written;
