@@ -7,13 +7,18 @@ LegNode::LegNode(Leg leg) : leg(std::move(leg)) {}
 
 // A plain walk waits for each link to arrive from memory before it can load the next node.
 // Nodes appended one after another tend to lie at equal distances, so this walk also
-// predicts each next node as the last one plus the distance between the last two. Once the
-// link is known not to be null, the walk steps by the distance when that equals the link:
-// the processor, guessing that branch, loads the next node before the link arrives, and
-// while the guesses hold the loads no longer wait for each other. The step is taken only
-// when it lands where the link points, and the null link is tested before it, so the walk
-// reads exactly the nodes a plain walk reads. (The arithmetic is on integers so that the
-// compiler cannot replace the step by the link it equals and so undo the gain.)
+// predicts each next node as the last one plus the distance between the last two, and
+// steps by the distance when that lands where the link points: the processor, guessing that
+// branch, loads the next node before the link arrives, and while the guesses hold the loads
+// no longer wait for each other. The step is taken only where it equals a link that is not
+// null, so the walk reads exactly the nodes a plain walk reads. (The arithmetic is on
+// integers so that the compiler cannot replace the step by the link it equals and so undo
+// the gain.)
+//
+// The loop is laid out for speed as well as for safety: the held guess falls through both
+// of its tests to the one jump back, and everything else, the end of the chain among it,
+// leaves that path. Testing the null link first, on a path of its own, costs the walk a
+// good part of its speed (see the README).
 LegNode* lastNode(LegNode* first) {
     const auto nodeAt = [](std::uintptr_t address) {
         // Hiding the link behind an integer is the point here (see above).
@@ -23,14 +28,14 @@ LegNode* lastNode(LegNode* first) {
     std::uintptr_t distance = 0;
     while (true) {
         const auto following = reinterpret_cast<std::uintptr_t>(nodeAt(node)->next);
-        if (following == 0) {
-            return nodeAt(node);
-        }
-        if (following - node == distance) {
-            node += distance;
-        } else {
+        if (following - node != distance || following == 0) {
+            if (following == 0) {
+                return nodeAt(node);
+            }
             distance = following - node;
             node = following;
+            continue;
         }
+        node += distance;
     }
 }
