@@ -9,8 +9,9 @@ A case is a folder holding:
 - `expected-windows.txt` (optional): the output of a Windows build instead, where the
   platforms' conventions differ;
 - `expected-windows-as.txt` (optional): instead of that, the name of another case of the
-  same program whose `expected.txt` is what a Windows build writes here (`/?` asks a Windows
-  program for its usage, as `--help` does), so that `update-expected` keeps it too;
+  same program whose expected output on Windows (its `expected-windows.txt`, else its
+  `expected.txt`) is what a Windows build writes here (`/?` asks a Windows program for its
+  usage, as `--help` does), so that the two are kept in one place;
 or a case that a Python module generates: its CASES maps a name to a function returning a
 dict with the same keys (`input_txt`, `stdin`, `expected`; None for an absent one).
 
@@ -77,7 +78,7 @@ def windows_expected(case, expected):
         written = read_if_present(os.path.join(other, "expected.txt"))
         if written is None:
             sys.exit(f"expected-windows-as.txt names {other}, which has no expected.txt")
-        return written
+        return windows_expected(other, written)
     return expected
 
 
