@@ -65,6 +65,10 @@ CASES = [
     ("an ANSI (cp1252) name that a line alone would take for UTF-8",
      trip(NAMES + [("ANDRÉ’S INN", "30")]).encode("cp1252"),
      report(NAMES + [("ANDRÉ’S INN", "30")]), None, ""),
+    # Alone, with no other line to tell the file is not UTF-8, the same bytes are UTF-8.
+    ("an ANSI (cp1252) name that is valid UTF-8, in a file of valid UTF-8, shows as UTF-8",
+     trip([("ANDRÉ’S INN", "30")]).encode("cp1252"), report([("ANDRɒS INN", "30")]), None,
+     ""),
     ("half-width katakana on code page 932 that a line alone would take for UTF-8",
      trip([("ﾋｶﾞｼ", "1"), ("東京", "2")]).encode("shift_jis"),
      report([("ﾋｶﾞｼ", "1"), ("東京", "2")]), "japanese", ""),
