@@ -24,14 +24,9 @@ bool isAnsiLeadByte(unsigned char byte) {
 }
 
 // Why a write of standard output failed. The C runtime takes a pipe whose reader has gone
-// (ERROR_NO_DATA, or under wine ERROR_PIPE_NOT_CONNECTED) for an invalid argument; it is the
-// broken pipe that POSIX names.
+// for an invalid argument; it is the broken pipe that POSIX names.
 const char* writeFailure() {
-    if (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_PIPE_NOT_CONNECTED ||
-        _doserrno == ERROR_BROKEN_PIPE) {
-        return std::strerror(EPIPE);
-    }
-    return std::strerror(errno);
+    return std::strerror(isBrokenPipeError(_doserrno) ? EPIPE : errno);
 }
 
 // What the console still holds back of the output: kept between writes.
@@ -174,4 +169,9 @@ bool standardInputIsConsole() {
 
 bool standardOutputIsConsole() {
     return isConsole(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+bool isBrokenPipeError(unsigned long error) {
+    return error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED ||
+           error == ERROR_BROKEN_PIPE;
 }

@@ -38,3 +38,9 @@ bool standardInputIsConsole();
 
 // Whether standard output is a console or a terminal, where a person reads what is written.
 bool standardOutputIsConsole();
+
+// Windows only, defined by StandardStreams-windows.cpp alone and open here for its test:
+// whether a write that failed with the system error code `error` (the C runtime's
+// _doserrno) met a pipe whose reader has gone, the broken pipe that POSIX names. Windows
+// gives ERROR_NO_DATA for it, or ERROR_BROKEN_PIPE, and wine ERROR_PIPE_NOT_CONNECTED.
+bool isBrokenPipeError(unsigned long error);

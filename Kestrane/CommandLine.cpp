@@ -12,12 +12,14 @@ bool answerCommandLine(int argc, const char* const argv[], std::ostream& out) {
             return true;
         }
         if (asksForHelp(argv[i])) {
-            out << "Usage: kestrane [--help | --version]\n"
+            out << "Usage: kestrane" << programFileEnding() << " [" << helpOptions()
+                << " | --version]\n"
                    "Reads the trip in input.txt in the current directory, a destination line\n"
                    "and then a cost line for each leg, writes one line per leg and the total\n"
                    "cost to standard output, and then, at a console or terminal, waits for a key.\n"
-                   "The manual: man kestrane (on Windows, README.txt beside kestrane.exe)."
-                << std::endl;
+                   "The manual: ";
+            writeManualPlace(out, "kestrane");
+            out << '.' << std::endl;
             return true;
         }
     }

@@ -12,11 +12,11 @@ inline constexpr char pausePrompt[] = "Press any key to continue . . . ";
 //
 // It waits only when standard input and standard output are both the console or a
 // terminal: with its input a file or a pipe nobody can press a key, and with the report in
-// a file or a pipe nobody sees it, so it then writes its prompt and ends at once, reading
-// nothing. On Windows it runs the command interpreter's "pause" (with its input from nul
-// when it is not to wait), after dropping keys pressed before it; where the interpreter
-// cannot be run, it pauses as elsewhere. Elsewhere it writes pausePrompt to `out`, waits
-// for a single key press (no Enter, no echo), and ends the line.
+// a file or a pipe nobody sees it, so it then writes pausePrompt and a line end to `out`
+// and ends at once, reading nothing, on every platform alike. To wait, it writes pausePrompt
+// to `out`, waits for a single key press (no Enter, no echo), and ends the line; on Windows
+// it runs the command interpreter's "pause" instead, after dropping keys pressed before it,
+// and pauses so only where the interpreter cannot be run.
 //
 // At a POSIX terminal it behaves as a terminal program should: keys typed before the prompt
 // are dropped; a terminal left non-blocking by another program is waited on all the same;

@@ -12,12 +12,14 @@ bool answerCommandLine(int argc, const char* const argv[], std::ostream& out) {
             return true;
         }
         if (asksForHelp(argv[i])) {
-            out << "Usage: morvidant [--help | --version]\n"
+            out << "Usage: morvidant" << programFileEnding() << " [" << helpOptions()
+                << " | --version]\n"
                    "Builds an order of named systems and their components through a menu on\n"
                    "standard input and output: A adds a system, B adds a component to a\n"
                    "system, C lists the order, D quits.\n"
-                   "The manual: man morvidant (on Windows, README.txt beside morvidant.exe)."
-                << std::endl;
+                   "The manual: ";
+            writeManualPlace(out, "morvidant");
+            out << '.' << std::endl;
             return true;
         }
     }

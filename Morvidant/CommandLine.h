@@ -7,5 +7,6 @@
 // Writes "morvidant <version>" for --version, or the usage for an argument that asks for
 // help (asksForHelp: --help, and /? on Windows), to `out`, for the first argument that is
 // either; true when it wrote one, and the program is then done. Every other argument is
-// ignored.
+// ignored. The usage names the program, its help options and its manual as the platform
+// does (CommandLineConventions: morvidant.exe and /? on Windows).
 bool answerCommandLine(int argc, const char* const argv[], std::ostream& out);

@@ -158,8 +158,7 @@ def main():
         allocations = int(report.group(1))
         normal = first.stdout
         if kestrane:
-            pause = texts.WINDOWS_PAUSE_PROMPT_START if args.windows else texts.PAUSE_PROMPT
-            normal = normal[:normal.index(pause)]
+            normal = normal[:normal.index(texts.PAUSE_PROMPT)]
         else:
             expected = texts.morvidant_transcript(SESSIONS[args.case])
             if normal != expected:

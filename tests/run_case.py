@@ -9,8 +9,9 @@ A case is a folder holding:
 - `expected-windows.txt` (optional): the output of a Windows build instead, where the
   platforms' conventions differ;
 - `expected-windows-as.txt` (optional): instead of that, the name of another case of the
-  same program whose `expected.txt` is what a Windows build writes here (`/?` asks a Windows
-  program for its usage, as `--help` does), so that `update-expected` keeps it too;
+  same program whose expected output on Windows (its `expected-windows.txt`, else its
+  `expected.txt`) is what a Windows build writes here (`/?` asks a Windows program for its
+  usage, as `--help` does), so that the two are kept in one place;
 or a case that a Python module generates: its CASES maps a name to a function returning a
 dict with the same keys (`input_txt`, `stdin`, `expected`; None for an absent one).
 
@@ -29,7 +30,6 @@ import subprocess
 import sys
 import tempfile
 
-import texts
 from wine_run import ran_nothing, say_running_once_more
 
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "valgrind.supp")
@@ -77,28 +77,18 @@ def windows_expected(case, expected):
         written = read_if_present(os.path.join(other, "expected.txt"))
         if written is None:
             sys.exit(f"expected-windows-as.txt names {other}, which has no expected.txt")
-        return written
+        return windows_expected(other, written)
     return expected
 
 
 def compare(actual, expected, windows):
     """Returns a complaint, or None when the output is right."""
     if windows:
-        # Text-mode standard output ends lines with CR LF; the pause is the command
-        # interpreter's own, whose text differs between versions of Windows.
+        # Text-mode standard output ends every line with CR LF. Through a pipe the pause's
+        # prompt is the program's own, so the rest is what POSIX writes.
+        if b"\n" in actual.replace(b"\r\n", b""):
+            return "a line ends without CR LF"
         actual = actual.replace(b"\r\n", b"\n")
-        cut = expected.find(texts.PAUSE_PROMPT)
-        if cut >= 0:
-            if actual[:cut] != expected[:cut]:
-                return "the report differs"
-            pause = actual[cut:]
-            if not pause.startswith(texts.WINDOWS_PAUSE_PROMPT_START):
-                return "the report is not followed by the pause's prompt"
-            # One prompt, on the last line.
-            if (pause.count(texts.WINDOWS_PAUSE_PROMPT_START) != 1
-                    or b"\n" in pause.rstrip(b"\n")):
-                return "the pause's prompt is not the one last line"
-            return None
     return None if actual == expected else "the output differs"
 
 

@@ -15,11 +15,12 @@ COST_LABEL = b", Cost: $"
 TOTAL_LABEL = b"Total Cost: $"
 
 # The pause's prompt; its line ends once a key came, at once where there is no terminal.
+# On Windows too, wherever the report is written but to the console.
 PAUSE_PROMPT = b"Press any key to continue . . . "
 PAUSE = PAUSE_PROMPT + b"\n"
-# Not the program's text: on Windows the pause is cmd's own, whose prompt is the
-# interpreter's ("Press any key to continue . . . " on Windows, "Press any key to
-# continue... " under wine, in English). What the two have in common.
+# Not the program's text: at a Windows console the pause that waits is cmd's own, whose
+# prompt is the interpreter's ("Press any key to continue . . . " on Windows, "Press any key
+# to continue... " under wine, in English). What the two have in common.
 WINDOWS_PAUSE_PROMPT_START = b"Press any key to continue"
 
 NO_FILE_LINE = b"Error: Cannot find or open input.txt\n"

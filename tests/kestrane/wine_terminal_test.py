@@ -7,7 +7,9 @@ whole, with no character cut where the output is written or converted in pieces;
 then waits for a key, and one key ends it with status 0. A key pressed before the report
 appeared (pressed by console_keys.exe, since wine's console takes keys from the terminal only
 once a program reads) must be dropped, not end the pause. With its output redirected to a
-file, it must end by itself, with the pause's prompt in the file.
+file, it must end by itself and write the report and the program's own prompt and line end
+there, the same bytes in English and on a Japanese Windows; with its input redirected, the
+same at the console.
 
 Usage: wine_terminal_test.py PATH-TO-KESTRANE.EXE PATH-TO-CONSOLE_KEYS.EXE
 """
@@ -20,7 +22,7 @@ import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import texts  # noqa: E402
-from wine_terminal import WineConsole, as_shown, japanese_locale  # noqa: E402
+from wine_terminal import WineConsole, as_shown, japanese_locale, screen_text  # noqa: E402
 
 NAMES = [("Zürich", "12.5"), ("São Paulo", "100"), ("Kraków", "7.25")]
 # A line of 4,096 bytes fills the output's buffer: it is written in two writes, the first
@@ -63,6 +65,10 @@ CASES = [
     ("an ANSI (cp1252) name that a line alone would take for UTF-8",
      trip(NAMES + [("ANDRÉ’S INN", "30")]).encode("cp1252"),
      report(NAMES + [("ANDRÉ’S INN", "30")]), None, ""),
+    # Alone, with no other line to tell the file is not UTF-8, the same bytes are UTF-8.
+    ("an ANSI (cp1252) name that is valid UTF-8, in a file of valid UTF-8, shows as UTF-8",
+     trip([("ANDRÉ’S INN", "30")]).encode("cp1252"), report([("ANDRɒS INN", "30")]), None,
+     ""),
     ("half-width katakana on code page 932 that a line alone would take for UTF-8",
      trip([("ﾋｶﾞｼ", "1"), ("東京", "2")]).encode("shift_jis"),
      report([("ﾋｶﾞｼ", "1"), ("東京", "2")]), "japanese", ""),
@@ -125,26 +131,58 @@ def check(program, console_keys, workdir, content, expected, setting, pressed):
     return None
 
 
-def redirected_report_ends_by_itself(program, workdir):
-    """kestrane.exe > out.txt at a console: nobody sees the report there, so the pause writes
-    its prompt into the file too and ends at once."""
+# A trip with a name beyond cp1252 and cp932 alike, one in both and one in cp932 alone.
+REDIRECTED_NAMES = NAMES + [("東京", "3"), ("Ελλάδα", "4")]
+
+# What, the redirection of the shell that runs it at a console, the setting it runs under
+# (as for CASES) and whether the report then shows at the console rather than in out.txt.
+REDIRECTED = [
+    # Nobody sees the report there: the pause writes its prompt and line end into the file
+    # too, as on POSIX, and ends at once.
+    ("the report redirected to a file ends by itself, the prompt's line in the file",
+     "> out.txt", None, False),
+    # cmd's prompt there is Japanese, in cp932: a file that held it after a UTF-8 report
+    # would be in two encodings.
+    ("on a Japanese Windows, the report redirected to a file is UTF-8 throughout and ends "
+     "with the prompt's line", "> out.txt", "japanese", False),
+    # Nobody can press a key: the prompt shows, its line ended, and nothing waits.
+    ("with its input from a file, the report at the console ends by itself, the prompt's "
+     "line ended", "< /dev/null", None, True),
+]
+
+
+def redirected_report(program, workdir, redirection, setting, at_console):
+    """A complaint, or None: kestrane.exe run at a console with `redirection` must end by
+    itself, with status 0, and write the whole report and the pause's prompt and line end:
+    into out.txt byte for byte, lines ended with CR LF, or at the console."""
     with open(os.path.join(workdir, "input.txt"), "wb") as f:
-        f.write(trip(NAMES).encode("utf-8"))
-    environment = dict(os.environ, LANG="C.UTF-8")
-    child = pexpect.spawn("sh", ["-c", 'exec wine "$0" > out.txt', program], cwd=workdir,
+        f.write(trip(REDIRECTED_NAMES).encode("utf-8"))
+    expected = report(REDIRECTED_NAMES) + texts.PAUSE.decode()
+    environment = dict(os.environ, **dict({"LANG": "C.UTF-8"}, **(environment_of(setting) or {})))
+    child = pexpect.spawn("sh", ["-c", f'exec wine "$0" {redirection}', program], cwd=workdir,
                           env=environment, encoding="utf-8", codec_errors="replace",
                           timeout=60, dimensions=(100, 200))
+    shown = ""
     try:
-        child.expect(pexpect.EOF)
+        shown = child.read()
     except pexpect.TIMEOUT:
         child.close(force=True)
-        return "it did not end by itself: the pause waits with its prompt in the file"
+        return "it did not end by itself: the pause waits"
     child.close()
     if child.exitstatus != 0:
         return f"exit status {child.exitstatus}"
+    if at_console:
+        shown = screen_text(shown)
+        if shown != as_shown(expected):
+            return f"the console shows {shown!r}"
+        return None
     with open(os.path.join(workdir, "out.txt"), "rb") as f:
-        written = f.read().replace(b"\r\n", b"\n")
-    if not written.startswith(report(NAMES).encode("utf-8") + PAUSE_PROMPT.encode()):
+        written = f.read()
+    try:
+        written.decode("utf-8")
+    except UnicodeDecodeError as error:
+        return f"the file is not UTF-8 from byte {error.start}: {written!r}"
+    if written != expected.replace("\n", "\r\n").encode("utf-8"):
         return f"the file holds {written!r}"
     return None
 
@@ -160,10 +198,10 @@ def main():
                               pressed)
             print(f"{'FAILED' if complaint else 'ok'}: {what}" + (f": {complaint}" if complaint else ""))
             failed += complaint is not None
-        complaint = redirected_report_ends_by_itself(program, workdir)
-        what = "the report redirected to a file ends by itself, the prompt in the file"
-        print(f"{'FAILED' if complaint else 'ok'}: {what}" + (f": {complaint}" if complaint else ""))
-        failed += complaint is not None
+        for what, redirection, setting, at_console in REDIRECTED:
+            complaint = redirected_report(program, workdir, redirection, setting, at_console)
+            print(f"{'FAILED' if complaint else 'ok'}: {what}" + (f": {complaint}" if complaint else ""))
+            failed += complaint is not None
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
     sys.exit(1 if failed else 0)

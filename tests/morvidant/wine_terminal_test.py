@@ -5,7 +5,8 @@ names typed with accents must be found and listed as typed; the whole screen is 
 the end. Then a name with a character beyond the BMP where the console's reads cut it in two
 UTF-16 halves must be listed whole; with the output in a file, since wine's screen cannot
 draw such characters. And Ctrl-Z and Enter first on a line (pressed by console_keys.exe,
-since wine's console drops a Ctrl-Z typed at the terminal) must end the input as its end does.
+since wine's console drops a Ctrl-Z typed at the terminal) must end the input as its end does,
+and a Ctrl-Z inside a line must stay in the name.
 On code page 932, a Shift-JIS character that a write cuts must show whole.
 
 Usage: wine_terminal_test.py PATH-TO-MORVIDANT.EXE PATH-TO-CONSOLE_KEYS.EXE
@@ -20,7 +21,8 @@ import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import texts  # noqa: E402
-from wine_terminal import WineConsole, as_shown, japanese_locale, screen_text  # noqa: E402
+from wine_terminal import (WineConsole, as_shown, japanese_locale, key_codes,  # noqa: E402
+                           screen_text)
 
 # What the person types (Enter is a CR), each once what comes before it shows.
 TYPED = ["A", "Zürich Büro", "b", "Zürich Büro", "Écran 27″ – São Paulo", "B", "Zurich Buro",
@@ -105,6 +107,26 @@ def ctrl_z_ends_the_input(program, console_keys):
     return None
 
 
+def ctrl_z_inside_a_line_is_kept(program, console_keys):
+    """A complaint, or None. Ctrl-Z ends the input only first on a line: inside a name it is
+    a character of the name, which the order lists."""
+    answers = ["A", "Ra\x1ack", "C", "D"]
+    with tempfile.TemporaryDirectory(prefix="morvidant-wine-") as folder:
+        keys = key_codes("".join(answer + "\r" for answer in answers))
+        child = pexpect.spawn("sh", ["-c", f"exec wine '{console_keys}' {keys} '{program}' > out.txt"],
+                              cwd=folder, env=dict(os.environ, LANG="C.UTF-8"),
+                              encoding="utf-8", codec_errors="replace", timeout=60)
+        child.expect(pexpect.EOF)
+        child.close()
+        with open(os.path.join(folder, "out.txt"), "rb") as f:
+            written = f.read().replace(b"\r\n", b"\n")
+    if child.exitstatus != 0:
+        return f"exit status {child.exitstatus}"
+    if written != texts.morvidant_transcript([answer.encode() for answer in answers]):
+        return f"the dialogue is {written!r}"
+    return None
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     console_keys = os.path.abspath(sys.argv[2])
@@ -114,10 +136,13 @@ def main():
     ctrl_z_complaint = ctrl_z_ends_the_input(program, console_keys)
     print(f"{'FAILED' if ctrl_z_complaint else 'ok'}: Ctrl-Z and Enter first on a line end the input"
           + (f": {ctrl_z_complaint}" if ctrl_z_complaint else ""))
+    inside_complaint = ctrl_z_inside_a_line_is_kept(program, console_keys)
+    print(f"{'FAILED' if inside_complaint else 'ok'}: Ctrl-Z inside a line is kept in the name"
+          + (f": {inside_complaint}" if inside_complaint else ""))
     shift_jis_complaint = shift_jis_cut_by_a_write(program)
     print(f"{'FAILED' if shift_jis_complaint else 'ok'}: a Shift-JIS character cut by a write"
           + (f": {shift_jis_complaint}" if shift_jis_complaint else ""))
-    complaint = complaint or ctrl_z_complaint or shift_jis_complaint
+    complaint = complaint or ctrl_z_complaint or inside_complaint or shift_jis_complaint
     console = WineConsole(program, os.getcwd())
     transcript = ""
     *before_answers, last = screens(TYPED)
