@@ -55,6 +55,9 @@ SESSIONS = {
                    b"Mechanical keyboard with a number pad", b"B",
                    b"A system nobody has ordered yet", b"Lamp",
                    b"An option far too long to be one", b"C", b"D"],
+    # B whose first answer needs memory, and the input ends at its second: the loss must not
+    # be told, for the second answer never came; nor told before it is read.
+    "b-ended-at-its-second-answer": [b"B", b"A system nobody has ordered yet"],
 }
 
 
@@ -106,7 +109,8 @@ def morvidant_outcomes(case):
 def check_morvidant(case, normal, result, outcomes, mode):
     if result.returncode != 0:
         return f"exit status {result.returncode}, expected 0"
-    if result.stdout == normal:
+    # A loss may show nothing: an answer lost just before the input ends.
+    if result.stdout == normal and normal not in outcomes[mode]:
         return "nothing was lost"
     if result.stdout not in outcomes[mode]:
         return "the dialogue is none of those in which the answers or additions that needed memory were lost"
