@@ -61,7 +61,8 @@ double withinRange(double value) {
 }
 
 // Decides a double's rounding with room to spare: no halfway point between two doubles has
-// more than 767 significant digits.
+// more than 768 significant digits ((2^53 - 1) × 2^-1075, between the largest denormal and
+// the least normal double).
 constexpr std::size_t keptDigits = 800;
 // Far beyond a double's range either way, with room for the kept digits' count: a decimal
 // exponent past it gives the same value as the bound.

@@ -38,9 +38,16 @@ bool TripFile::open() {
 }
 
 TripFile::ReadResult TripFile::readBuffer() {
+    if (failed) {
+        return ReadResult::failed;
+    }
     const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    // A read that fails partway returns what it read before the failure, with the error
+    // indicator set; and the next fread would read on past the failure as if none had been.
+    // So the failure is kept here: its bytes go out, and the next read is the failure.
+    failed = std::ferror(file) != 0;
     if (got == 0) {
-        return std::ferror(file) != 0 ? ReadResult::failed : ReadResult::end;
+        return failed ? ReadResult::failed : ReadResult::end;
     }
     setg(std::begin(buffer), std::begin(buffer), std::begin(buffer) + got);
     return ReadResult::bytes;

@@ -37,6 +37,10 @@ TRIPS = {
     "long-trip": (b"Paris, Gare de Lyon, by the night train\r\n250.5\r\n"
                   b"Vienna Hauptbahnhof and on to the hills\r\n1e400 is far too much\r\n"
                   b"Rome, the Termini station at last"),
+    # Lines of blanks too long for a short string, held until it shows whether they are data:
+    # a destination and its cost line before Rome, and none after its cost.
+    "blank-lines-trip": (b"Paris\n250.5\n" + b" " * 40 + b"\n" + b"\t" * 20 + b"\nRome\n100\n"
+                         + b" " * 30 + b"\n\n\t\n"),
     # The same as UTF-16 with a mark, as PowerShell writes it: converted as it is read.
     "utf16-trip": b"\xff\xfe" + ("Z\u00fcrich, Hauptbahnhof and the lake shore\r\n12.5\r\n"
                                  "Krak\u00f3w\r\n7.25").encode("utf-16-le"),
@@ -51,6 +55,9 @@ SESSIONS = {
                    b"Mechanical keyboard with a number pad", b"B",
                    b"A system nobody has ordered yet", b"Lamp",
                    b"An option far too long to be one", b"C", b"D"],
+    # B whose first answer needs memory, and the input ends at its second: the loss must not
+    # be told, for the second answer never came; nor told before it is read.
+    "b-ended-at-its-second-answer": [b"B", b"A system nobody has ordered yet"],
 }
 
 
@@ -102,7 +109,8 @@ def morvidant_outcomes(case):
 def check_morvidant(case, normal, result, outcomes, mode):
     if result.returncode != 0:
         return f"exit status {result.returncode}, expected 0"
-    if result.stdout == normal:
+    # A loss may show nothing: an answer lost just before the input ends.
+    if result.stdout == normal and normal not in outcomes[mode]:
         return "nothing was lost"
     if result.stdout not in outcomes[mode]:
         return "the dialogue is none of those in which the answers or additions that needed memory were lost"

@@ -5,7 +5,11 @@ Usage: read_sweep.py kestrane|morvidant TWIN --read-fault LIBRARY
 
 TWIN is the program's dynamically linked test twin; LIBRARY, preloaded, makes every read
 after the first N bytes fail with EIO (tests/faults/ReadFault.cpp): input.txt for kestrane,
-standard input for morvidant. For every N from 0 to the input's length, only what was read
+standard input for morvidant. Each N is run twice: with the error there for good, and with
+it happening once, the reads after it succeeding again from byte N on (for kestrane, the
+C library's read then returns the bytes before the error with its error indicator set). A
+read error ends the reading wherever it happens, whether or not it would come again, so
+both runs must give the same. For every N from 0 to the input's length, only what was read
 whole before the error is data:
 - kestrane reports exactly the records whose two lines ended within the N bytes, as it
   reports a file that holds only them, then "Error: Cannot read input.txt to its end" and
@@ -62,8 +66,12 @@ def run(command, folder, environment, typed=b""):
     return result.returncode, result.stdout, result.stderr
 
 
-def preload(library, after, **more):
-    return dict({"LD_PRELOAD": library, "READ_FAULT_AFTER": str(after),
+# How the error at the N-th byte behaves: there for good, or once only.
+MODES = ["persistent", "once"]
+
+
+def preload(library, after, mode, **more):
+    return dict({"LD_PRELOAD": library, "READ_FAULT_AFTER": str(after), "READ_FAULT_MODE": mode,
                  "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") +
                  ":verify_asan_link_order=0"}, **more)
 
@@ -92,12 +100,13 @@ def sweep_kestrane(args):
                                 + texts.PAUSE, b"")
                 with open(trip, "wb") as f:
                     f.write(data)
-                got = run([args.twin], folder, preload(args.read_fault, after))
-                runs += 1
-                if got != expected:
-                    failures += 1
-                    print(f"FAILED: {name}, failing after {after} bytes: got {got!r}, "
-                          f"expected {expected!r}")
+                for mode in MODES:
+                    got = run([args.twin], folder, preload(args.read_fault, after, mode))
+                    runs += 1
+                    if got != expected:
+                        failures += 1
+                        print(f"FAILED: {name}, failing {mode} after {after} bytes: "
+                              f"got {got!r}, expected {expected!r}")
     return runs, failures
 
 
@@ -122,13 +131,15 @@ def sweep_morvidant(args):
                     expected = (0, transcript, b"")
                 else:
                     expected = (1, transcript, READ_ERROR)
-                got = run([args.twin], folder,
-                          preload(args.read_fault, after, READ_FAULT_INPUT="standard"), typed)
-                runs += 1
-                if got != expected:
-                    failures += 1
-                    print(f"FAILED: {name}, failing after {after} bytes: got {got!r}, "
-                          f"expected {expected!r}")
+                for mode in MODES:
+                    environment = preload(args.read_fault, after, mode,
+                                          READ_FAULT_INPUT="standard")
+                    got = run([args.twin], folder, environment, typed)
+                    runs += 1
+                    if got != expected:
+                        failures += 1
+                        print(f"FAILED: {name}, failing {mode} after {after} bytes: "
+                              f"got {got!r}, expected {expected!r}")
     return runs, failures
 
 

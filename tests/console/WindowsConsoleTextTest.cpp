@@ -47,6 +47,7 @@ TEST(WindowsConsoleText, ShowsEachLineAsUtf8WhenValidAndAsAnsiOtherwise) {
         {"F5 begins nothing, whatever follows", {"\xf5\x80\x80\x80\n"}, {"a:\xf5\x80\x80\x80\n"}},
         {"FF begins nothing, whatever follows", {"\xff\x80\x80\x80\n"}, {"a:\xff\x80\x80\x80\n"}},
         {"the largest character", {"\xf4\x8f\xbf\xbf\n"}, {"u:\xf4\x8f\xbf\xbf\n"}},
+        {"BF, the highest second byte", {"\xc2\xbf\n"}, {"u:\xc2\xbf\n"}},
         {"a character cut by its line end", {"\xc3\n"}, {"a:\xc3\n"}},
         {"a three-byte character cut by a letter",
          {"\xe2\x82"
@@ -182,6 +183,9 @@ TEST(WindowsConsoleText, CutsPiecesBetweenCharacters) {
          nullptr, 1023},
         {"UTF-8: a four-byte character", x1022 + "\xf0\x9f\x98\x80", TextEncoding::utf8, nullptr,
          1022},
+        // U+30BF, E3 82 BF: BF, the highest byte that follows a character's first, at the limit.
+        {"UTF-8: a character whose last byte, BF, the limit would cut", x1022 + "\xe3\x82\xbf",
+         TextEncoding::utf8, nullptr, 1022},
         {"UTF-8: a character that ends at the limit", x1022 + "\xc3\xbcX", TextEncoding::utf8,
          nullptr, 1024},
         {"single-byte ANSI: at the limit", x1023 + "\x93\x8c", TextEncoding::ansi, nullptr, 1024},

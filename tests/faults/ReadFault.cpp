@@ -4,6 +4,13 @@
 // with read() or the C library's fread() (whose error indicator ferror() then shows), and
 // leaves standard input, output and error alone; with READ_FAULT_INPUT=standard it fails
 // standard input instead, and leaves the files alone.
+//
+// With READ_FAULT_MODE=once the error does not repeat: only the read that would deliver the
+// byte at READ_FAULT_AFTER fails, and every read after it succeeds again, from that byte on.
+// A read() that would pass that byte is cut short just before it, so that the next one
+// fails. An fread() that would pass it fails as the C library's does when its own read
+// fails partway: it returns the bytes read before the failure, with the error indicator set
+// (and left set, as the C library leaves it until clearerr).
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -34,6 +41,14 @@ bool failsStandardInput() {
     return standard;
 }
 
+bool failsOnce() {
+    static const bool once = [] {
+        const char* mode = std::getenv("READ_FAULT_MODE");
+        return mode != nullptr && std::strcmp(mode, "once") == 0;
+    }();
+    return once;
+}
+
 using FreadFunction = std::size_t (*)(void*, std::size_t, std::size_t, std::FILE*);
 using FerrorFunction = int (*)(std::FILE*);
 
@@ -45,22 +60,40 @@ bool fails(int descriptor) {
 std::size_t delivered = 0;
 // The stream whose read failed last, for ferror to tell.
 std::FILE* failedStream = nullptr;
+// In the once mode: the one failure has happened, and reads pass from now on.
+bool failedOnce = false;
+
+// Whether reads still stop at the fault: always, unless it was to happen once and has.
+bool faultAhead() {
+    return !(failsOnce() && failedOnce);
+}
+
+// Counts a failure that happens now.
+void fail() {
+    failedOnce = true;
+    errno = EIO;
+}
 
 } // namespace
 
 extern "C" std::size_t fread(void* buffer, std::size_t size, std::size_t count, std::FILE* stream) {
     static const auto realFread = reinterpret_cast<FreadFunction>(dlsym(RTLD_NEXT, "fread"));
-    if (size != 1 || !fails(fileno(stream))) {
+    if (size != 1 || !fails(fileno(stream)) || !faultAhead()) {
         return realFread(buffer, size, count, stream);
     }
     const std::size_t left = bytesLeft() - delivered;
     if (left == 0) {
         failedStream = stream;
-        errno = EIO;
+        fail();
         return 0;
     }
     const std::size_t got = realFread(buffer, 1, count < left ? count : left, stream);
     delivered += got;
+    if (failsOnce() && count > left && got == left) {
+        // The bytes before the fault, and the failure of the read that would go on past it.
+        failedStream = stream;
+        fail();
+    }
     return got;
 }
 
@@ -71,12 +104,12 @@ extern "C" int ferror(std::FILE* stream) {
 
 extern "C" ssize_t read(int descriptor, void* buffer, std::size_t count) {
     static const auto realRead = reinterpret_cast<ReadFunction>(dlsym(RTLD_NEXT, "read"));
-    if (!fails(descriptor)) {
+    if (!fails(descriptor) || !faultAhead()) {
         return realRead(descriptor, buffer, count);
     }
     const std::size_t left = bytesLeft() - delivered;
     if (left == 0) {
-        errno = EIO;
+        fail();
         return -1;
     }
     const ssize_t got = realRead(descriptor, buffer, count < left ? count : left);

@@ -25,20 +25,24 @@
 namespace {
 
 // Records as the text's lines make them: a line is what ends with LF, less a CR before it,
-// or a last stretch without one; empty lines after the last that holds anything are none.
-// Two lines make a record, and a lone last line makes one too.
+// or a last stretch without one; blank lines (empty, or spaces and tabs only) after the last
+// that holds anything else are none. Two lines make a record, and a lone last line makes one
+// too.
 std::size_t recordsIn(const std::string& text) {
     std::size_t lines = 0;
-    std::size_t linesWithSomething = 0; // the lines up to the last that holds anything
+    std::size_t linesWithSomething = 0; // the lines up to the last that holds anything else
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         const bool lineEnd = end != std::string::npos;
         end = lineEnd ? end : text.size();
-        const std::size_t length = end - start;
-        const bool empty = length == 0 || (lineEnd && length == 1 && text[start] == '\r');
+        std::string line = text.substr(start, end - start);
+        if (lineEnd && !line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const bool blank = line.find_first_not_of(" \t") == std::string::npos;
         ++lines;
-        linesWithSomething = empty ? linesWithSomething : lines;
+        linesWithSomething = blank ? linesWithSomething : lines;
         start = end + 1;
     }
     return (linesWithSomething + 1) / 2;

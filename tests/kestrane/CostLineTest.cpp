@@ -12,10 +12,10 @@ namespace {
 
 constexpr double largest = std::numeric_limits<double>::max();
 
-// 2^-1075, the halfway point between 0 and the least denormal, written out whole: 5^1075
-// (752 significant digits) × 10^-1075. The longest halfway points are of this kind.
-std::string leastHalfway() {
-    std::string digits = "1"; // 5^n, most significant digit first
+// m × 2^-1075 for an odd m, a halfway point between two doubles below the least normal one,
+// written out whole: m × 5^1075 × 10^-1075. The longest halfway points are of this kind.
+std::string halfway(unsigned long long m) {
+    std::string digits = std::to_string(m); // m × 5^n, most significant digit first
     for (int n = 0; n < 1075; ++n) {
         int carry = 0;
         for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
@@ -28,6 +28,17 @@ std::string leastHalfway() {
         }
     }
     return "0." + std::string(1075 - digits.size(), '0') + digits;
+}
+
+// 2^-1075, the halfway point between 0 and the least denormal: 752 significant digits.
+std::string leastHalfway() {
+    return halfway(1);
+}
+
+// (2^53 - 1) × 2^-1075, the halfway point between the largest denormal and the least normal
+// double: 768 significant digits, the most that any halfway point has.
+std::string longestHalfway() {
+    return halfway((1ULL << 53) - 1);
 }
 
 // A cost line, and the cost that formatted input of a double (libstdc++'s, the rule) reads.
@@ -118,6 +129,9 @@ const CostCase costCases[] = {
     {"1.000000000000000111022302462515654042363166809082031250001", 1.0000000000000002},
     {leastHalfway() + "1", std::numeric_limits<double>::denorm_min()},
     {leastHalfway(), 0},
+    // The longest tie, which goes to even, up to the least normal double: kept to 760 digits
+    // and a 1 for the rest, it would read as below the tie, and round down.
+    {longestHalfway(), std::numeric_limits<double>::min()},
     // 800 digits and an exponent that together stay in range, far as each alone goes.
     {std::string(800, '1') + "e-1100", 1.1111111111111111e-301},
     // A written exponent of 2,000,001 that makes up for two million zeros.

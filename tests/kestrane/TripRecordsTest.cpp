@@ -51,6 +51,10 @@ TEST(ReadLegs, AReadErrorKeepsOnlyTheLegsReadWhole) {
          legLine("Paris", "250.5") + totalLine("250.5")},
         {"nor is an empty line after a destination its cost line", "Paris\n250.5\nRome\n\n",
          legLine("Paris", "250.5") + totalLine("250.5")},
+        {"nor are lines of blanks", "Paris\n250.5\n \n\t\n",
+         legLine("Paris", "250.5") + totalLine("250.5")},
+        {"a blank destination whose cost line is cut", "Paris\n250.5\n  \n10",
+         legLine("Paris", "250.5") + totalLine("250.5")},
     };
     for (const auto& row : cases) {
         FailingBuffer buffer(row.before);
@@ -61,7 +65,7 @@ TEST(ReadLegs, AReadErrorKeepsOnlyTheLegsReadWhole) {
     }
 }
 
-TEST(ReadLegs, EmptyLinesAtTheEndAreNoData) {
+TEST(ReadLegs, BlankLinesAtTheEndAreNoData) {
     const struct {
         const char* why;
         std::string file;
@@ -85,8 +89,34 @@ TEST(ReadLegs, EmptyLinesAtTheEndAreNoData) {
          legLine("Paris", "1") + legLine("", "0") + legLine("Rome", "2") + totalLine("3")},
         {"one empty line between legs shifts the pairs", "Paris\n1\n\nRome\n2\n",
          legLine("Paris", "1") + legLine("", "0") + legLine("2", "0") + totalLine("1")},
-        {"a line of blanks holds something", "Paris\n1\n \n\n",
+        // Lines of spaces and tabs, as cmd's echo and hand editing leave them, are blank too.
+        {"a blank and a tab after the last cost", "Paris\n100\n \n\t\n",
+         legLine("Paris", "100") + totalLine("100")},
+        {"blank lines and empty ones mixed, in CR LF", "Paris\r\n1\r\n\r\n \t \r\n\r\n\t\r\n",
+         legLine("Paris", "1") + totalLine("1")},
+        {"a last blank line without a line end", "Paris\n1\n\t ",
+         legLine("Paris", "1") + totalLine("1")},
+        {"a long blank line, beyond a short string", "Paris\n1\n" + std::string(40, ' ') + "\n",
+         legLine("Paris", "1") + totalLine("1")},
+        {"only blank lines", " \n\t\n\n", totalLine("0")},
+        {"a last destination before them still costs 0", "Paris\n1\nRome\n \n",
+         legLine("Paris", "1") + legLine("Rome", "0") + totalLine("1")},
+        // A blank line before one that holds something else is data, kept byte for byte.
+        {"a blank destination before a cost is a leg", "Rome\n100\n \t \n5\n",
+         legLine("Rome", "100") + legLine(" \t ", "5") + totalLine("105")},
+        {"a blank cost line costs 0", "Paris\n \t\nRome\n5\n \n",
+         legLine("Paris", "0") + legLine("Rome", "5") + totalLine("5")},
+        {"a long blank destination is kept whole", std::string(40, ' ') + "\n5\n",
+         legLine(std::string(40, ' '), "5") + totalLine("5")},
+        {"empty and blank lines held come in their order", "\n \n\t\t\n\nX\n",
+         legLine("", "0") + legLine("\t\t", "0") + legLine("X", "0") + totalLine("0")},
+        // Only spaces and tabs are blanks.
+        {"a last line of a lone CR after blank lines", "Paris\n1\n \n\r",
          legLine("Paris", "1") + legLine(" ", "0") + totalLine("1")},
+        {"a last line of a vertical tab holds something", "Paris\n1\n\v\n",
+         legLine("Paris", "1") + legLine("\v", "0") + totalLine("1")},
+        {"a no-break space holds something", "Paris\n1\n\xc2\xa0\n",
+         legLine("Paris", "1") + legLine("\xc2\xa0", "0") + totalLine("1")},
     };
     for (const auto& row : cases) {
         std::istringstream in(row.file);

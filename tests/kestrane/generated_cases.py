@@ -41,6 +41,30 @@ def empty_lines_at_the_end(count, form):
     return case
 
 
+def blank_lines_at_the_end(form):
+    # Lines of blanks after the last cost, as cmd's echo and hand editing leave them, among
+    # empty ones and the last without a line end, add no leg either.
+    def case():
+        line_end, encode = FORMS[form]
+        lines = ["Paris", "250.5", "Rome", "100", " ", "\t", "", "  \t "]
+        return {"input_txt": encode(line_end.join(lines)),
+                "expected": texts.report(TWO_LEGS) + texts.PAUSE}
+    return case
+
+
+def blank_lines_before_a_line_with_more(form):
+    # Before a line that holds more than blanks, a line of blanks is a destination or a cost
+    # like any other, kept byte for byte: a destination of a blank, a tab and a blank, a
+    # destination of a tab whose cost line is a blank.
+    def case():
+        line_end, encode = FORMS[form]
+        lines = ["Paris", "250.5", " \t ", "100", "\t", " ", "Rome", "5"]
+        legs = [(b"Paris", 250.5), (b" \t ", 100), (b"\t", 0), (b"Rome", 5)]
+        return {"input_txt": encode("".join(line + line_end for line in lines)),
+                "expected": texts.report(legs) + texts.PAUSE}
+    return case
+
+
 CASES = {
     "megabyte-destination": megabyte_destination,
     "thousands-of-legs-in-order": thousands_of_legs_in_order,
@@ -49,6 +73,10 @@ for count, name in [(1, "an-empty-line-at-the-end-adds"), (2, "two-empty-lines-a
                     (3, "three-empty-lines-at-the-end-add")]:
     for form in FORMS:
         CASES[f"{name}-no-leg-{form}"] = empty_lines_at_the_end(count, form)
+for form in FORMS:
+    CASES[f"blank-lines-at-the-end-add-no-leg-{form}"] = blank_lines_at_the_end(form)
+    CASES[f"blank-lines-before-a-line-with-more-are-data-{form}"] = (
+        blank_lines_before_a_line_with_more(form))
 
 if __name__ == "__main__":
     print(";".join(CASES))
