@@ -57,41 +57,40 @@ void TextDecoder::decideEncoding() {
         {"\xFF\xFE\0\0", 4, Encoding::utf32LittleEndian},
         {"\0\0\xFE\xFF", 4, Encoding::utf32BigEndian},
     };
-    unsigned char start[4] = {};
+    unsigned char start[4] = {}; // the bytes taken: at most the longest mark's
     std::size_t taken = 0;
-    const auto beginsWithTaken = [&](const Mark& mark) {
-        return taken <= mark.length &&
-               std::equal(start, start + taken, mark.bytes, [](unsigned char byte, char markByte) {
-                   return byte == static_cast<unsigned char>(markByte);
-               });
-    };
     // Each byte is taken only while it can still be part of a mark; the first that cannot
     // stays in the input. None of what is taken is a line end, so a read error here cuts no
     // line that was read whole.
-    const Mark* whole = nullptr; // the longest mark among the bytes taken
-    while (true) {
-        bool longerMayCome = false;
-        for (const Mark& mark : marks) {
-            if (beginsWithTaken(mark)) {
-                if (mark.length == taken) {
-                    whole = &mark;
-                }
-                longerMayCome = longerMayCome || mark.length > taken;
-            }
-        }
-        if (!longerMayCome) {
-            break;
-        }
+    //
+    // `open[i]`: the bytes taken begin marks[i] and are fewer than its bytes, so the next
+    // byte may continue it. `whole`: the longest mark that the bytes taken complete, if any.
+    // One scan of the marks per byte updates both.
+    bool open[std::size(marks)] = {};
+    std::fill(std::begin(open), std::end(open), true);
+    bool anyOpen = true;
+    const Mark* whole = nullptr;
+    while (anyOpen) {
         const int_type next = input.sgetc();
         if (traits_type::eq_int_type(next, traits_type::eof())) {
             break;
         }
         const unsigned char byte = byteOf(next);
-        const bool continuesMark =
-            std::any_of(std::begin(marks), std::end(marks), [&](const Mark& mark) {
-                return mark.length > taken && beginsWithTaken(mark) &&
-                       static_cast<unsigned char>(mark.bytes[taken]) == byte;
-            });
+        bool continuesMark = false;
+        anyOpen = false;
+        for (std::size_t i = 0; i < std::size(marks); ++i) {
+            open[i] = open[i] && static_cast<unsigned char>(marks[i].bytes[taken]) == byte;
+            if (!open[i]) {
+                continue;
+            }
+            continuesMark = true;
+            if (marks[i].length == taken + 1) {
+                whole = &marks[i];
+                open[i] = false;
+            } else {
+                anyOpen = true;
+            }
+        }
         if (!continuesMark) {
             break;
         }
@@ -104,10 +103,10 @@ void TextDecoder::decideEncoding() {
     // What was taken after the mark: the first bytes of the text, or of its first code unit.
     const std::size_t rest = taken - markLength;
     if (encoding == Encoding::bytes) {
-        std::copy(start + markLength, start + taken, text);
+        std::memcpy(text, start + markLength, rest);
         pendingLength = rest;
     } else {
-        std::copy(start + markLength, start + taken, raw);
+        std::memcpy(raw, start + markLength, rest);
         carried = rest;
     }
 }

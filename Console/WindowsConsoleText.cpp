@@ -83,7 +83,26 @@ std::size_t WindowsConsoleText::wholeAnsiLength(std::string_view bytes) const {
     return whole;
 }
 
+void WindowsConsoleText::holdAnsiLead(char lead) {
+    held[0] = lead;
+    heldCount = 1;
+    heldIsAnsi = true;
+}
+
+void WindowsConsoleText::holdUtf8Start(std::string_view start) {
+    std::copy(start.begin(), start.end(), held);
+    heldCount = start.size();
+    heldIsAnsi = false;
+}
+
+void WindowsConsoleText::dropHeld() {
+    heldCount = 0;
+    heldIsAnsi = false;
+}
+
 bool WindowsConsoleText::nextRun(TextRun& run) {
+    // Held bytes come before every pending one, so they go first; while the write that
+    // completes them has not come, there is nothing to give out.
     if (heldCount > 0) {
         if (pending.empty()) {
             return false;
@@ -93,6 +112,7 @@ bool WindowsConsoleText::nextRun(TextRun& run) {
     if (pending.empty()) {
         return false;
     }
+    // One run never crosses a line end: by line, each line decides its own encoding.
     const std::size_t lineEnd = pending.find('\n');
     const std::string_view segment =
         pending.substr(0, lineEnd == std::string_view::npos ? pending.size() : lineEnd + 1);
@@ -110,12 +130,13 @@ bool WindowsConsoleText::nextRun(TextRun& run) {
 }
 
 bool WindowsConsoleText::finishHeldAnsi(TextRun& run) {
+    // The run is made in `joined`, since `held` is free again once it is read.
     joined[0] = held[0];
-    heldCount = 0;
-    heldIsAnsi = false;
+    dropHeld();
     if (!ansiSecondByte(static_cast<unsigned char>(pending.front()))) {
         // The next byte cannot end the character: the lead byte goes out alone, and the
-        // byte after it stays pending, the rest of the same line.
+        // byte after it stays pending, the rest of the same line (ANSI still: lineIsAnsi is
+        // true while an ANSI lead byte is held).
         run = {std::string_view(joined, 1), TextEncoding::ansi};
         return true;
     }
@@ -127,7 +148,8 @@ bool WindowsConsoleText::finishHeldAnsi(TextRun& run) {
 }
 
 bool WindowsConsoleText::finishHeldUtf8(TextRun& run) {
-    // Join the held start with as much of its rest as this write brings.
+    // Join the held start with as much of its rest as this write brings. Those bytes are
+    // copied, not yet taken: `pending` keeps them until the join is found to be a character.
     unsigned char low = 0;
     unsigned char high = 0;
     const std::size_t length = utf8SequenceLength(static_cast<unsigned char>(held[0]), low, high);
@@ -138,15 +160,15 @@ bool WindowsConsoleText::finishHeldUtf8(TextRun& run) {
     const std::string_view candidate(joined, heldCount + taken);
     bool cut = false;
     if (validPrefix(candidate, cut) == candidate.size()) {
-        heldCount = 0;
+        // A whole character: held and pending bytes alike are given out in it.
+        dropHeld();
         pending.remove_prefix(taken);
         run = {candidate, TextEncoding::utf8};
         return true;
     }
     if (cut) {
-        // Still cut: this write ended inside the same character.
-        std::copy(candidate.begin(), candidate.end(), held);
-        heldCount = candidate.size();
+        // Still cut: this write ended inside the same character, and all of it is held now.
+        holdUtf8Start(candidate);
         pending = {};
         return false;
     }
@@ -154,25 +176,25 @@ bool WindowsConsoleText::finishHeldUtf8(TextRun& run) {
     // still pending, and go out as ANSI (or, with every byte as UTF-8, as they come).
     if (rule == Rule::allUtf8) {
         run = {std::string_view(joined, heldCount), TextEncoding::utf8};
-        heldCount = 0;
+        dropHeld();
         return true;
     }
+    // By line, the rest of this line is ANSI, up to and with its LF.
     lineIsAnsi = true;
     return takeHeldAsAnsi(run);
 }
 
 bool WindowsConsoleText::takeHeldAsAnsi(TextRun& run) {
     // In a double-byte code page the last held byte may lead a character whose second byte
-    // is the first pending one (E0 40 is one character of Shift-JIS): it stays held, as ANSI.
+    // is the first pending one (E0 40 is one character of Shift-JIS): it stays held, as ANSI,
+    // this time with pending bytes after it, and the next call completes it.
     const std::size_t whole = wholeAnsiLength(std::string_view(joined, heldCount));
     if (whole == heldCount) {
         run = {std::string_view(joined, heldCount), TextEncoding::ansi};
-        heldCount = 0;
+        dropHeld();
         return true;
     }
-    held[0] = joined[whole];
-    heldCount = 1;
-    heldIsAnsi = true;
+    holdAnsiLead(joined[whole]);
     if (whole == 0) {
         return finishHeldAnsi(run);
     }
@@ -184,6 +206,8 @@ WindowsConsoleText::Taken WindowsConsoleText::takeUtf8(std::string_view segment,
     bool cut = false;
     const std::size_t valid = validPrefix(segment, cut);
     if (valid == segment.size()) {
+        // All valid: given out whole. When it ends the line, the next line starts as UTF-8
+        // again, as lineIsAnsi is already false.
         pending.remove_prefix(segment.size());
         run = {segment, TextEncoding::utf8};
         return Taken::run;
@@ -195,6 +219,8 @@ WindowsConsoleText::Taken WindowsConsoleText::takeUtf8(std::string_view segment,
         return Taken::run;
     }
     if (!cut) {
+        // An invalid byte: takeAnsi takes the whole segment, its valid start included, and
+        // makes the rest of the line ANSI.
         return Taken::notUtf8;
     }
     // The write ends inside a character: show what comes before it, then hold the rest.
@@ -203,22 +229,26 @@ WindowsConsoleText::Taken WindowsConsoleText::takeUtf8(std::string_view segment,
         run = {segment.substr(0, valid), TextEncoding::utf8};
         return Taken::run;
     }
-    std::copy(segment.begin(), segment.end(), held);
-    heldCount = segment.size();
+    // Only the cut character is left, the last bytes of the write: held until the next.
+    holdUtf8Start(segment);
     pending = {};
     return Taken::nothing;
 }
 
 bool WindowsConsoleText::takeAnsi(std::string_view segment, TextRun& run) {
     // In a double-byte code page the write may end inside a character: hold its lead byte.
+    // A segment that ends its line is whole: a lead byte before its LF cannot pair with it,
+    // and goes out as a character alone.
     const bool endsLine = segment.back() == '\n';
     const std::size_t whole = endsLine ? segment.size() : wholeAnsiLength(segment);
     pending.remove_prefix(segment.size());
+    // By line, a line whose LF has not come yet stays ANSI into the next write, and the line
+    // after an LF starts as UTF-8 again; with every byte as ANSI, every line is ANSI. (With
+    // every byte as UTF-8, no segment comes here.)
     lineIsAnsi = !endsLine || rule == Rule::allAnsi;
     if (whole < segment.size()) {
-        held[0] = segment[whole];
-        heldCount = 1;
-        heldIsAnsi = true;
+        // The lead byte was the write's last byte, so nothing is left pending after it.
+        holdAnsiLead(segment[whole]);
         if (whole == 0) {
             return false;
         }
@@ -233,8 +263,7 @@ bool WindowsConsoleText::releaseHeld(TextRun& run) {
     }
     std::copy(held, held + heldCount, joined);
     run = {std::string_view(joined, heldCount), TextEncoding::ansi};
-    heldCount = 0;
-    heldIsAnsi = false;
+    dropHeld();
     return true;
 }
 

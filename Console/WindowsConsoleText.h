@@ -104,6 +104,12 @@ private:
     // `segment` as ANSI, holding the lead byte of a character that the write cuts at its end.
     bool takeAnsi(std::string_view segment, TextRun& run);
 
+    // The only changes of what is held: `lead`, the lead byte of a two-byte ANSI character;
+    // `start`, 1 to 3 bytes that begin a valid UTF-8 sequence; nothing.
+    void holdAnsiLead(char lead);
+    void holdUtf8Start(std::string_view start);
+    void dropHeld();
+
     // Which encoding each run is shown in.
     enum class Rule {
         byLine,  // UTF-8 while a line is valid UTF-8, else ANSI to its end
@@ -121,10 +127,13 @@ private:
     // been given out; false at the start of every line, and whenever UTF-8 bytes are held.
     // With every byte as ANSI, always true; as UTF-8, always false.
     bool lineIsAnsi = false;
-    // The start of a character that the last write cut at its end, to be completed by the
-    // next: heldCount bytes, 0 when nothing is held. When heldIsAnsi, exactly one byte, the
-    // lead byte of a two-byte ANSI character; otherwise 1 to 3 bytes that begin a valid UTF-8
-    // sequence. While anything is held, `pending` is empty until the next feed.
+    // The start of a character that a write cut at its end, to be completed by the bytes
+    // after it: heldCount bytes, 0 when nothing is held. When heldIsAnsi, exactly one byte,
+    // the lead byte of a two-byte ANSI character; otherwise 1 to 3 bytes that begin a valid
+    // UTF-8 sequence. Held bytes come before every pending byte, and nextRun gives them out
+    // first. `pending` is empty while they wait for the next write, but for one case: held
+    // UTF-8 bytes that the next write shows to be no UTF-8 go out as ANSI, and the last of
+    // them may stay held as an ANSI lead byte, whose second byte is the first pending one.
     char held[4] = {};
     std::size_t heldCount = 0;
     bool heldIsAnsi = false;

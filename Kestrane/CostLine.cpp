@@ -102,11 +102,19 @@ double convertByStrtod(std::string_view number) {
         }
         digitSeen = true;
         if (count == 0 && c == '0') {
+            // A leading zero, dropped. Before the point it is worth nothing; after it, it moves
+            // the digits that follow one place down (0.05 is 5 × 10^-2).
             exponent -= afterPoint ? 1 : 0;
         } else if (count < keptDigits) {
+            // A kept digit. Before the point the kept digits' count gives its place; after it,
+            // it makes the digits, read as a whole number, ten times too large once more
+            // (2.25 is 225 × 10^-2).
             digits[count++] = c;
             exponent -= afterPoint ? 1 : 0;
         } else {
+            // A digit beyond the kept ones, dropped but for whether it is zero. Before the
+            // point it still makes the number ten times larger; after it, it changes no place
+            // of the kept digits.
             droppedNonZero = droppedNonZero || c != '0';
             exponent += afterPoint ? 0 : 1;
         }
@@ -135,6 +143,8 @@ double convertByStrtod(std::string_view number) {
         return negative ? -0.0 : 0.0;
     }
     if (droppedNonZero) {
+        // A 1 after the kept digits keeps the rounding of what was dropped: one digit more,
+        // so the exponent one less for the same value.
         digits[count++] = '1';
         --exponent;
     }

@@ -8,9 +8,11 @@
                                     and manifest; with BUILD, a native build of the same
                                     sources with its test twins, README.txt's messages, exit
                                     statuses and written costs held to what the programs do
-  package_test.py readme README.txt --native BUILD
-                                    README.txt as configured, without a package: its width,
-                                    and all it tells held to the native build's programs
+  package_test.py readme README-windows.txt --native BUILD
+                                    the source of README.txt, read as it stands and
+                                    configured here as the package configures it, without a
+                                    package: its variables, its width, and all it tells held
+                                    to the native build's programs
 
 The .zip's checks read the version resources with pefile (Debian: python3-pefile).
 """
@@ -296,7 +298,24 @@ def check_menu_letters(text):
 def check_readme_file(path, native=None):
     """README.txt's width and, given a native build, what it tells against the programs."""
     with open(path, encoding="utf-8") as f:
-        text = f.read().replace("\r\n", "\n")
+        yield from check_readme_text(f.read().replace("\r\n", "\n"), native)
+
+
+def check_readme_source(path, native):
+    """The source of README.txt, configured as the package's configure_file(@ONLY) does it:
+    read when the check runs, so that an edit is seen without configuring the build again."""
+    with open(path, encoding="utf-8") as f:
+        source = f.read().replace("\r\n", "\n")
+    known = {"PROJECT_VERSION": project_version()}
+    # configure_file makes a variable that the project does not set empty, without a word.
+    unknown = sorted(set(re.findall(r"@([A-Za-z0-9_.+-]+)@", source)) - set(known))
+    yield f"README-windows.txt uses no variable but {sorted(known)} {unknown}", not unknown
+    text = re.sub(r"@([A-Za-z0-9_.+-]+)@", lambda m: known.get(m.group(1), ""), source)
+    yield from check_readme_text(text, native)
+
+
+def check_readme_text(text, native):
+    """check_readme_file on the text of README.txt, its line ends LF."""
     wide = [line for line in text.splitlines() if len(line) > README_WIDTH]
     yield f"README.txt has no line wider than {README_WIDTH} characters {wide}", not wide
     if native:
@@ -334,7 +353,7 @@ def main():
     kind, package = sys.argv[1], sys.argv[2]
     native = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == "--native" else None
     checks = (check_deb(package) if kind == "deb"
-              else check_readme_file(package, native) if kind == "readme"
+              else check_readme_source(package, native) if kind == "readme"
               else check_zip(package, native))
     failed = 0
     for what, holds in checks:

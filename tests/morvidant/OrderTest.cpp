@@ -7,9 +7,27 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// Whether code outside the lists can call `setNext` on a `Node`.
+template <typename Node, typename = void> struct OthersCanSetNext : std::false_type {};
+template <typename Node>
+struct OthersCanSetNext<Node, std::void_t<decltype(std::declval<Node&>().setNext(nullptr))>>
+    : std::true_type {};
+
+// A link that anyone may set, to show that the check above sees one.
+struct PublicLink {
+    void setNext(PublicLink* following);
+};
+static_assert(OthersCanSetNext<PublicLink>::value, "the check sees a public setNext");
+// Only the list that owns a chain links its nodes: the order its systems, a system its
+// components.
+static_assert(!OthersCanSetNext<System>::value, "only Order sets a system's link");
+static_assert(!OthersCanSetNext<Component>::value, "only System sets a component's link");
 
 std::string displayed(const Order& order) {
     std::ostringstream out;
