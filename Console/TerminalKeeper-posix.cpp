@@ -65,16 +65,6 @@ bool handled[signalLimit] = {};
 // can set the mode again.
 sigset_t heldSignals;
 
-// Applies `settings`, again when a signal breaks the call off.
-bool applySettings(int when, const termios& settings) {
-    while (tcsetattr(STDIN_FILENO, when, &settings) != 0) {
-        if (errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Whether this process is in the terminal's foreground, where it may set the terminal and
 // take its keys. A job behind leaves the terminal to the one in front of it.
 bool inFront() {
@@ -106,7 +96,7 @@ bool holdsMode() {
 // has set since (bash's line editor) keeps what they set.
 void giveBack(int when) {
     if (holdsMode()) {
-        applySettings(inFront() ? when : TCSANOW, shellSettings);
+        tcsetattr(STDIN_FILENO, inFront() ? when : TCSANOW, &shellSettings);
         givenAway = 1;
     }
 }
@@ -124,22 +114,26 @@ bool holdState() {
         return true;
     }
     termios now = {};
-    if (tcgetattr(STDIN_FILENO, &now) != 0) {
-        return false;
+    if (tcgetattr(STDIN_FILENO, &now) == 0) {
+        shellSettings = now;
+        termios mode = now;
+        mode.c_lflag = (mode.c_lflag & ~clearedModes) | ISIG;
+        mode.c_cc[VMIN] = 1;
+        mode.c_cc[VTIME] = 0;
+        // tcsetattr reports success when any change took, so read back what the terminal
+        // does. (Every call on the terminal here runs with the handled signals blocked, so
+        // none is broken off.)
+        if (tcsetattr(STDIN_FILENO, setWhen, &mode) == 0 &&
+            tcgetattr(STDIN_FILENO, &modeSettings) == 0 &&
+            (modeSettings.c_lflag & clearedModes) == 0) {
+            setWhen = TCSANOW;
+            return true;
+        }
+        // GCOVR_EXCL_START: a terminal that refuses the mode (README, "Coverage")
+        tcsetattr(STDIN_FILENO, TCSANOW, &shellSettings);
     }
-    shellSettings = now;
-    termios mode = now;
-    mode.c_lflag = (mode.c_lflag & ~clearedModes) | ISIG;
-    mode.c_cc[VMIN] = 1;
-    mode.c_cc[VTIME] = 0;
-    // tcsetattr reports success when any change took, so read back what the terminal does.
-    if (!applySettings(setWhen, mode) || tcgetattr(STDIN_FILENO, &modeSettings) != 0 ||
-        (modeSettings.c_lflag & clearedModes) != 0) {
-        applySettings(TCSANOW, shellSettings);
-        return false;
-    }
-    setWhen = TCSANOW;
-    return true;
+    return false;
+    // GCOVR_EXCL_STOP
 }
 
 void setAction(int signalNumber, void (*handler)(int)) {
@@ -168,6 +162,7 @@ void raiseOnce(int signalNumber) {
 }
 
 // Every call in the handlers is async-signal-safe.
+// GCOVR_EXCL_START: it ends the process by its signal, before coverage data can be written
 extern "C" void giveBackAndEnd(int signalNumber) {
     giveBack(giveBackWhen);
     setAction(signalNumber, SIG_DFL);
@@ -175,6 +170,7 @@ extern "C" void giveBackAndEnd(int signalNumber) {
     // blocked: a SIGCONT that came meanwhile never sets the mode again.
     raiseOnce(signalNumber);
 }
+// GCOVR_EXCL_STOP
 
 extern "C" void giveBackAndStop(int signalNumber) {
     const int savedErrno = errno;
@@ -270,7 +266,7 @@ bool waitAWhile(bool input, const sigset_t& waiting) {
     fd_set ready;
     FD_ZERO(&ready);
     FD_SET(STDIN_FILENO, &ready);
-    const timespec lookAgain = {0, 100 * 1000 * 1000};
+    const timespec lookAgain = {0, 100000000L}; // a tenth of a second
     return pselect(input ? STDIN_FILENO + 1 : 0, input ? &ready : nullptr, nullptr, nullptr,
                    &lookAgain, &waiting) > 0;
 }
@@ -279,11 +275,10 @@ bool waitAWhile(bool input, const sigset_t& waiting) {
 
 TerminalKeeper::TerminalKeeper(Mode mode) {
     // A job behind that SIGTTOU cannot stop was started to keep off the terminal, and a
-    // terminal of another session is not this program's: either way it takes nothing.
-    if (!inFront() && (tcgetpgrp(STDIN_FILENO) < 0 || stopHeldOff(SIGTTOU))) {
-        return;
-    }
-    if (tcgetattr(STDIN_FILENO, &shellSettings) != 0) {
+    // terminal of another session (or no terminal) is not this program's: either way it
+    // takes nothing.
+    if ((!inFront() && (tcgetpgrp(STDIN_FILENO) < 0 || stopHeldOff(SIGTTOU))) ||
+        tcgetattr(STDIN_FILENO, &shellSettings) != 0) {
         return;
     }
     modeSettings = termios();
@@ -298,7 +293,7 @@ TerminalKeeper::TerminalKeeper(Mode mode) {
     sigprocmask(SIG_BLOCK, &heldSignals, &previous);
     holding = holdState();
     if (!holding) {
-        restoreSignals();
+        restoreSignals(); // GCOVR_EXCL_LINE: a terminal that refuses the mode
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     knownColumns = columns();
@@ -321,7 +316,7 @@ bool TerminalKeeper::holds() const {
     return holding;
 }
 
-int TerminalKeeper::columns() const {
+int TerminalKeeper::columns() {
 #ifdef TIOCGWINSZ
     winsize size = {};
     if (ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0) {
@@ -338,13 +333,9 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
     // off, so that none can give the terminal away between a look and what follows it.
     sigset_t waiting;
     sigprocmask(SIG_BLOCK, &heldSignals, &waiting);
-    long got = 0;
-    while (true) {
-        if (!holdState()) {
-            reason = "the terminal refuses the settings for typing";
-            got = -1;
-            break;
-        }
+    long got = -1;
+    reason = "the terminal refuses the settings for typing";
+    while (holdState()) {
         const bool front = inFront();
         if (front && givenAway != 0) {
             givenAway = 0;
@@ -358,6 +349,7 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
             knownColumns = now;
         }
         if (events.redraw || events.resized) {
+            got = 0;
             break;
         }
         ssize_t count = 0;
@@ -389,7 +381,6 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
         }
         if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
             reason = std::strerror(errno);
-            got = -1;
             break;
         }
     }

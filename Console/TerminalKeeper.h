@@ -51,7 +51,7 @@ public:
     bool holds() const;
 
     // The window's width in columns, 0 when the terminal does not say.
-    int columns() const;
+    static int columns();
 
     // Waits in front, with the mode set, until bytes are typed, and reads at most `size` of
     // them into `buffer`. Returns the number read; or 0 with `events` set when the terminal

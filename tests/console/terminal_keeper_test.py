@@ -3,7 +3,7 @@
 which writes what each read gave. The mode clears canonical mode, echo and extended input
 processing, keeps signals and output processing, and drops nothing typed, not even what came
 before it was set; every byte arrives as typed; a resize reports the new width, one that
-keeps the width nothing; Ctrl-C ends the program with the terminal put back; Ctrl-Z gives
+keeps the width nothing; no terminal is not held; Ctrl-C ends the program with the terminal put back; Ctrl-Z gives
 the shell its settings whole, and fg (under dash, and bash's fg without SIGCONT) asks for a
 redraw with the mode set again, keeping what stty set meanwhile.
 
@@ -11,6 +11,7 @@ Usage: terminal_keeper_test.py PATH-TO-TYPED_ECHO
 """
 import os
 import signal
+import subprocess
 import sys
 import termios
 import time
@@ -82,6 +83,13 @@ def the_mode_and_every_byte(program):
     child.close()
     assert status == "0", f"exit status {status}"
     assert after == before, f"the settings were not given back whole:\n{before}\n{after}"
+
+
+def no_terminal_is_not_held(program):
+    """With standard input no terminal there is nothing to keep, and no width to tell."""
+    with open(os.devnull, "rb") as nothing:
+        run = subprocess.run([program], stdin=nothing, capture_output=True, timeout=10)
+    assert (run.returncode, run.stdout, run.stderr) == (2, b"columns 0\nnot held\n", b""), run
 
 
 def typed_before_it_starts_is_kept(program):
@@ -194,6 +202,8 @@ def main():
     program = os.path.abspath(sys.argv[1])
     the_mode_and_every_byte(program)
     print("ok: the mode is set and given back whole, and every byte arrives as typed")
+    no_terminal_is_not_held(program)
+    print("ok: with standard input no terminal nothing is held")
     typed_before_it_starts_is_kept(program)
     print("ok: what was typed before the mode was set is kept")
     a_resize_reports_the_width(program)

@@ -5,7 +5,8 @@
 //   redraw           the terminal was given away and is back
 //   got XX XX ...    the bytes of one read, in hexadecimal
 //   end, failed: R   the end of the input, or a failed read and why
-// It ends after a read that holds a 'q', with status 0; 2 when it cannot take the terminal.
+// It ends after a read that holds a 'q', with status 0; 2 when it cannot take the terminal
+// ("not held").
 
 #include "TerminalKeeper.h"
 
@@ -35,12 +36,12 @@ std::string inHex(const char* bytes, long count) {
 } // namespace
 
 int main() {
+    show("columns " + std::to_string(TerminalKeeper::columns()));
     TerminalKeeper keeper(TerminalKeeper::Mode::lineEditing);
     if (!keeper.holds()) {
         show("not held");
         return 2;
     }
-    show("columns " + std::to_string(keeper.columns()));
     char buffer[64];
     TerminalEvents events;
     const char* reason = nullptr;
