@@ -29,7 +29,7 @@ tcflag_t clearedModes = 0;
 // How holdState() sets the mode: TCSAFLUSH the first time in the single-key mode (dropping
 // keys typed before it), else TCSANOW, which drops nothing. How giveBack() gives the
 // settings back in front: TCSAFLUSH in the single-key mode (the rest of an arrow key), else
-// TCSANOW. Both are written by holdState() and the constructor only.
+// TCSANOW. The constructor writes both, and holdState() the first once it has set the mode.
 int setWhen = TCSANOW;
 int giveBackWhen = TCSANOW;
 // Set when the terminal was given away or the program continued (the stop and SIGCONT

@@ -15,6 +15,7 @@ Usage: terminal_test.py PATH-TO-KESTRANE
 """
 import fcntl
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -497,7 +498,9 @@ def brought_back_without_sigcont(program, workdir, setup, steps, what):
     for line, then in steps:
         shell.sendline(line)
         if then is None:
-            shell.expect_exact(program)
+            # fg writes the job's command on a line of its own; the job notices before it
+            # name the program too, and are no echo of the key to come.
+            shell.expect("\n" + re.escape(f"'{program}'\r\n"))
             continue
         shell.expect_exact("$ ")
         if then == "running":
