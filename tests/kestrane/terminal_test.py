@@ -90,7 +90,7 @@ def process_status(pid):
     try:
         with open(f"/proc/{pid}/status", encoding="ascii") as f:
             lines = f.read().splitlines()
-    except FileNotFoundError:
+    except (FileNotFoundError, ProcessLookupError):  # reaped before, or while, it was read
         return None
     return dict(line.split(":", 1) for line in lines if ":" in line)
 
