@@ -18,18 +18,21 @@ inline constexpr char pausePrompt[] = "Press any key to continue . . . ";
 // it runs the command interpreter's "pause" instead, after dropping keys pressed before it,
 // and pauses so only where the interpreter cannot be run.
 //
-// At a POSIX terminal it behaves as a terminal program should: keys typed before the prompt
-// are dropped; a terminal left non-blocking by another program is waited on all the same;
-// Ctrl-Z puts the terminal's settings back and stops the program, and going on after it
-// (fg) sets the single-key mode again and goes on waiting; started in the background, it
-// sets the mode and waits once fg has brought it forward; and every signal whose default is
-// to end the process puts the settings back first and then ends it, unless the signal was
-// ignored when the program started. Its handlers never run inside one another. A job in
-// the background leaves the terminal alone: `kill %1` ends a stopped wait at once, a job
-// that SIGTTOU cannot stop (or whose terminal is another session's) does not wait, and a
-// wait left behind when its shell took the terminal back (its script killed) takes no key
-// from the shell and puts the terminal back, unless the shell has set it for itself. What
-// stty set while it was stopped is what it puts back at the end. Once the key has come,
-// nothing sets the single-key mode again: a signal that arrives while the settings are put
-// back waits until they are, and then has the effect it had when the program started.
+// At a POSIX terminal it takes the terminal from the terminal keeper (TerminalKeeper.h) and
+// behaves as a terminal program should: keys typed before the prompt are dropped; a
+// terminal left non-blocking by another program is waited on all the same; Ctrl-Z puts the
+// terminal's settings back and stops the program, and back in front (fg, also bash's fg of
+// a job that bg left running, which sends no SIGCONT) it sets the single-key mode again and
+// goes on waiting; started in the background, it sets the mode and waits once fg has
+// brought it forward; and every signal whose default is to end the process puts the
+// settings back first and then ends it, unless the signal was ignored when the program
+// started. Its handlers never run inside one another. A job in the background leaves the
+// terminal with the shell's settings: `kill %1` ends a stopped wait at once, a job started
+// there that SIGTTOU cannot stop (ignored or blocked), or whose terminal is another
+// session's, does not wait, and a wait left behind when its shell took the terminal back
+// (its script killed) takes no key from the shell and puts the terminal back, unless the
+// shell has set it for itself. What stty set while it was stopped is what it puts back at
+// the end. Once the key has come, nothing sets the single-key mode again: a signal that
+// arrives while the settings are put back waits until they are, and then has the effect it
+// had when the program started.
 void pauseConsole(std::ostream& out);

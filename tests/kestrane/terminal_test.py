@@ -4,13 +4,18 @@ After every way the wait can end, the terminal must be as it was: canonical, wit
 Beyond that: keys typed early are dropped, and the rest of a key of several bytes too; Ctrl-Z
 puts the terminal back while it is stopped, each time, and fg (also after `&`) leaves it
 waiting for one key; SIGCONT sets the wait's settings again, but never after the key; a flood
-of SIGTSTP does no harm; a signal ignored at the start stays ignored; and a non-blocking
-terminal is waited on without spinning.
+of SIGTSTP does no harm, nor SIGTERM in a flood of SIGCONT; a signal ignored at the start
+stays ignored; and a non-blocking terminal is waited on without spinning. Brought back to
+the front by bash's fg without a SIGCONT, it sets the terminal again by itself; in the
+background it leaves the terminal with the shell's settings, whole; started where it may
+not take the terminal (SIGTTOU blocked in the background, another session's terminal) it
+does not wait.
 
 Usage: terminal_test.py PATH-TO-KESTRANE
 """
 import fcntl
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -85,7 +90,7 @@ def process_status(pid):
     try:
         with open(f"/proc/{pid}/status", encoding="ascii") as f:
             lines = f.read().splitlines()
-    except FileNotFoundError:
+    except (FileNotFoundError, ProcessLookupError):  # reaped before, or while, it was read
         return None
     return dict(line.split(":", 1) for line in lines if ":" in line)
 
@@ -278,8 +283,8 @@ def ctrl_z_puts_the_terminal_back_each_time(program, workdir):
 
 
 def started_in_the_background_then_fg(program, workdir):
-    # Setting the terminal from the background stops it (SIGTTOU); the SIGCONT of fg breaks
-    # off that setting, which must then be made again.
+    # Reading from the background stops it (SIGTTIN); the SIGCONT of fg breaks off that
+    # read, which must then wait again in front, with the terminal set.
     shell = interactive_shell("bash", ["--norc", "--noprofile", "-i"], workdir)
     shell.sendline(f"'{program}' &")
     shell.expect(r"\[1\] (\d+)")
@@ -342,8 +347,8 @@ def background_job_leaves_the_terminal_alone(program, workdir):
 
 
 def stty_while_stopped_is_kept(program, workdir):
-    """Stopped in the background by SIGTTOU (started with &), a change made with stty before
-    fg must be what the end of the wait puts back, as after Ctrl-Z."""
+    """Stopped in the background (started with &), a change made with stty before fg must be
+    what the end of the wait puts back, as after Ctrl-Z."""
     shell = interactive_shell("dash", ["-i"], workdir)
     shell.sendline(f"'{program}' &")
     shell.expect_exact("$ ")
@@ -443,52 +448,210 @@ def flood(pid, number, seconds):
             os.kill(pid, number)
 
 
+def whole_settings(shell):
+    """The terminal's whole settings as `stty -a` shows them from `shell` (dash, which has no
+    line editor to set the terminal for itself)."""
+    shell.sendline("echo stty-begin; stty -a; echo stty-end")
+    shell.expect_exact("stty-begin\r\n")
+    shell.expect_exact("stty-end\r\n")
+    settings = shell.before
+    shell.expect_exact("$ ")
+    return settings
+
+
+def wait_in_front_for_a_key(shell, pid, when):
+    wait_until(lambda: (os.tcgetpgrp(shell.child_fd) == pid
+                        and waiting_for_a_key(pid, shell.child_fd)),
+               f"{when} it waits for a key in front")
+
+
+# bash's fg of a job that it takes for running sends no SIGCONT: it only gives the job the
+# terminal, and the wait must find that it is in front again by itself. Each row: what the
+# shell does first, then the lines typed after Ctrl-Z, each with what must hold after it.
+BROUGHT_BACK_WITHOUT_SIGCONT = [
+    # With SIGTTIN ignored the wait in the background cannot be stopped by reading: it must
+    # neither read (which fails, and would end the wait) nor set the terminal.
+    ("SIGTTIN ignored, bg, then fg", "trap '' TTIN",
+     [("bg", "running"), ("fg", None)]),
+    # Without the trap, the job that bg continues is stopped by its read at once, and fg
+    # continues it; a wait that read only later would still be running at the fg.
+    ("bg; sleep 0.1; fg", None, [("bg; sleep 0.1; fg", None)]),
+    # The Ctrl-Z handler of a job in the background must not set the terminal: that would
+    # stop it again (SIGTTOU) and take a second fg.
+    ("SIGTTIN ignored, bg, kill -TSTP %1, fg", "trap '' TTIN",
+     [("bg", "running"), ("kill -TSTP %1", "stopped"), ("fg", None)]),
+]
+
+
+def brought_back_without_sigcont(program, workdir, setup, steps, what):
+    shell = interactive_shell("bash", ["--norc", "--noprofile", "-i"], workdir)
+    if setup:
+        shell.sendline(setup)
+        shell.expect_exact("$ ")
+    shell.sendline(f"'{program}'")
+    shell.expect_exact(REPORT + PROMPT)
+    pid = os.tcgetpgrp(shell.child_fd)
+    wait_until(lambda: waiting_for_a_key(pid, shell.child_fd), "it waits for a key")
+    shell.sendcontrol("z")
+    shell.expect("Stopped")
+    shell.expect_exact("$ ")
+    for line, then in steps:
+        shell.sendline(line)
+        if then is None:
+            # fg writes the job's command on a line of its own; the job notices before it
+            # name the program too, and are no echo of the key to come.
+            shell.expect("\n" + re.escape(f"'{program}'\r\n"))
+            continue
+        shell.expect_exact("$ ")
+        if then == "running":
+            # Long enough for a wait that reads from the background to have read, and ended.
+            time.sleep(0.5)
+            state = process_state(pid)
+            assert state in ("S", "R"), f"{what}: after {line} it is {state}, not waiting"
+        else:
+            wait_until(lambda: process_state(pid) == "T", f"{what}: {line} stops it")
+    wait_in_front_for_a_key(shell, pid, f"{what}:")
+    one_key_ends_the_job(shell, f"{what}:")
+
+
+def sigstop_then_bg_gives_the_terminal_back(program, workdir):
+    """SIGSTOP cannot be caught, so the terminal keeps the wait's settings while dash prompts;
+    bg continues the wait in the background (where its read stops it again), and there the
+    terminal must hold the shell's settings, whole; fg brings the wait back, and its key
+    leaves them whole too."""
+    shell = interactive_shell("dash", ["-i"], workdir)
+    before = whole_settings(shell)
+    shell.sendline(f"'{program}'")
+    shell.expect_exact(REPORT + PROMPT)
+    pid = os.tcgetpgrp(shell.child_fd)
+    wait_until(lambda: waiting_for_a_key(pid, shell.child_fd), "it waits for a key")
+    os.kill(pid, signal.SIGSTOP)
+    shell.expect("Stopped")
+    shell.expect_exact("$ ")
+    shell.sendline("bg")
+    shell.expect_exact("$ ")
+    wait_until(lambda: whole_settings(shell) == before,
+               "in the background the terminal holds the shell's settings")
+    shell.sendline("fg")
+    shell.expect_exact(program)
+    wait_in_front_for_a_key(shell, pid, "after fg")
+    shell.send("x")
+    shell.expect_exact("$ ")
+    after = whole_settings(shell)
+    shell.sendline("exit")
+    shell.close(force=True)
+    assert after == before, f"after the key the terminal is not the shell's:\n{after}"
+
+
+def background_start_that_sigttou_cannot_stop(program, workdir):
+    """Started with & and SIGTTOU blocked (not ignored), the wait can be stopped by nothing
+    when it sets the terminal: it must leave the terminal whole to dash and end at once."""
+    shell = interactive_shell("dash", ["-i"], workdir)
+    before = whole_settings(shell)
+    blocked = ("import os, signal, sys; signal.pthread_sigmask(signal.SIG_BLOCK, "
+               "{signal.SIGTTOU}); os.execv(sys.argv[1], sys.argv[1:])")
+    shell.sendline(f"'{sys.executable}' -c '{blocked}' '{program}' & echo started $!")
+    shell.expect(r"started (\d+)\r\n")
+    pid = int(shell.match.group(1))
+    shell.expect_exact(PROMPT)
+    wait_until(lambda: process_state(pid) in (None, "Z"),
+               "it ends by itself, without waiting", timeout=5)
+    after = whole_settings(shell)
+    shell.sendline("exit")
+    shell.close(force=True)
+    assert after == before, f"the job in the background changed the terminal:\n{after}"
+
+
+def terminal_of_another_session(program, workdir):
+    """Started in a session of its own (setsid), the terminal is not the wait's: whoever
+    holds it has its keys, so it must not wait, nor change the terminal."""
+    child = spawn("/bin/sh", workdir, ["-c", f"setsid -w '{program}'; echo status $?"])
+    before = local_modes(child)
+    child.expect(r"status (\d+)", timeout=5)
+    status = child.match.group(1)
+    shown = child.before
+    modes = local_modes(child)
+    child.expect(pexpect.EOF)
+    child.close()
+    assert status == "0", f"exit status {status}"
+    assert shown.endswith(REPORT + PROMPT + "\r\n"), f"it shows {shown[-300:]!r}"
+    assert modes == before, f"it changed another session's terminal: {modes:o}"
+
+
+def during_a_sigcont_flood(program, workdir, act):
+    """Starts the wait, floods it with SIGCONT, and runs `act(child, process)` meanwhile
+    (`process` a process file descriptor of the wait); the flood stops once `act` returns.
+    Returns the terminal's local modes after the wait has ended, and the child."""
+    # A sanitizer build checks for leaks as it ends, under ptrace, whose SIGSTOP a late
+    # SIGCONT cancels: the check would wait for the stop for ever. The other runs of the
+    # suite check for leaks; this one is about signals. (Other builds ignore it.)
+    child = spawn(program, workdir, environment={"ASAN_OPTIONS": "detect_leaks=0"})
+    # The waits that pexpect makes before each send and at close, for programs that it
+    # cannot watch, would take most of the time of each run; these are watched.
+    child.delaybeforesend = None
+    child.ptyproc.delayafterclose = 0
+    child.expect_exact(REPORT + PROMPT)
+    wait_until(lambda: waiting_for_a_key(child.pid, child.child_fd), "it waits for a key")
+    flooding = threading.Event()
+    flooding.set()
+    # Should the program end early, pexpect may reap it: a process file descriptor names
+    # this one process, and no other that might take its number.
+    process = os.pidfd_open(child.pid)
+
+    def send_sigcont():
+        try:
+            while flooding.is_set():
+                signal.pidfd_send_signal(process, signal.SIGCONT)
+        except ProcessLookupError:
+            pass
+
+    sender = threading.Thread(target=send_sigcont)
+    sender.start()
+    try:
+        act(child, process)
+    finally:
+        flooding.clear()
+        sender.join()
+        os.close(process)
+    child.expect(pexpect.EOF)
+    modes = local_modes(child)
+    child.wait()
+    child.close()
+    return modes, child
+
+
 def sigcont_flood_at_the_key(program, workdir, runs):
     # A SIGCONT handled just after the key, once the terminal is put back, would set the
     # wait's settings again, and the program would leave the terminal so. The window is
     # short, so the flood goes on from before the key until the line end that the program
     # writes once the terminal is back.
+    def press_the_key(child, _process):
+        child.send("x")
+        child.expect_exact("\r\n")
+
     for run in range(runs):
-        # A sanitizer build checks for leaks as it ends, under ptrace, whose SIGSTOP a late
-        # SIGCONT cancels: the check would wait for the stop for ever. The other runs of the
-        # suite check for leaks; this one is about signals. (Other builds ignore it.)
-        child = spawn(program, workdir, environment={"ASAN_OPTIONS": "detect_leaks=0"})
-        # The waits that pexpect makes before each send and at close, for programs that it
-        # cannot watch, would take most of the time of each run; these are watched.
-        child.delaybeforesend = None
-        child.ptyproc.delayafterclose = 0
-        child.expect_exact(REPORT + PROMPT)
-        wait_until(lambda: waiting_for_a_key(child.pid, child.child_fd), "it waits for a key")
-        flooding = threading.Event()
-        flooding.set()
-        # Should the program end early, pexpect may reap it: a process file descriptor
-        # names this one process, and no other that might take its number.
-        process = os.pidfd_open(child.pid)
-
-        def send_sigcont():
-            try:
-                while flooding.is_set():
-                    signal.pidfd_send_signal(process, signal.SIGCONT)
-            except ProcessLookupError:
-                pass
-
-        sender = threading.Thread(target=send_sigcont)
-        sender.start()
-        try:
-            child.send("x")
-            child.expect_exact("\r\n")
-        finally:
-            flooding.clear()
-            sender.join()
-            os.close(process)
-        child.expect(pexpect.EOF)
-        modes = local_modes(child)
-        child.wait()
-        child.close()
+        modes, child = during_a_sigcont_flood(program, workdir, press_the_key)
         assert child.exitstatus == 0, \
             f"run {run}: exit status {child.exitstatus}, signal {child.signalstatus}"
         assert modes & KEY_AT_A_TIME == KEY_AT_A_TIME, \
             f"run {run}: the terminal is left without canonical mode or echo: {modes:o}"
+
+
+def sigterm_in_a_sigcont_flood(program, workdir, runs):
+    # The SIGTERM handler gives the settings back and ends the process; a SIGCONT handler
+    # that ran inside it in between would set the wait's settings again, and the terminal
+    # would be left without echo. Only a handler that blocks the others keeps it out.
+    def send_sigterm(_child, process):
+        time.sleep(0.02)
+        signal.pidfd_send_signal(process, signal.SIGTERM)
+        time.sleep(0.02)
+
+    for run in range(runs):
+        modes, child = during_a_sigcont_flood(program, workdir, send_sigterm)
+        assert child.signalstatus == signal.SIGTERM, \
+            f"run {run}: exit status {child.exitstatus}, signal {child.signalstatus}"
+        assert modes & KEY_AT_A_TIME == KEY_AT_A_TIME, \
+            f"run {run}: SIGTERM left the terminal without canonical mode or echo: {modes:o}"
 
 
 def stack_kilobytes(pid):
@@ -601,11 +764,22 @@ def main():
         orphaned_wait_leaves_bash_its_line_editor(program, workdir)
         print("ok: its script killed, it leaves bash's line editor its settings")
         stty_while_stopped_is_kept(program, workdir)
-        print("ok: stty while it is stopped by SIGTTOU is kept at the end")
+        print("ok: stty while it is stopped in the background is kept at the end")
         sigcont_sets_the_wait_again(program, workdir)
         print("ok: SIGCONT after SIGSTOP sets the wait's settings again")
         sigcont_flood_at_the_key(program, workdir, runs=200)
         print("ok: a flood of SIGCONT at the key leaves the terminal as it was")
+        sigterm_in_a_sigcont_flood(program, workdir, runs=40)
+        print("ok: SIGTERM in a flood of SIGCONT leaves the terminal as it was")
+        for what, setup, steps in BROUGHT_BACK_WITHOUT_SIGCONT:
+            brought_back_without_sigcont(program, workdir, setup, steps, what)
+            print(f"ok: Ctrl-Z, {what}: one fg, and it waits for one key")
+        sigstop_then_bg_gives_the_terminal_back(program, workdir)
+        print("ok: SIGSTOP and bg give the terminal back to the shell, whole")
+        background_start_that_sigttou_cannot_stop(program, workdir)
+        print("ok: started with & and SIGTTOU blocked, it leaves the terminal whole")
+        terminal_of_another_session(program, workdir)
+        print("ok: at a terminal of another session it does not wait")
         sigtstp_flood_while_waiting(program, workdir)
         print("ok: a flood of SIGTSTP does no harm")
         sigtstp_flood_then_one_fg(program, workdir)

@@ -1,0 +1,401 @@
+#include "TerminalKeeper.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iterator>
+#include <sys/ioctl.h>
+#include <sys/select.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The state that the signal handlers share with the keeper. The keeper reads and writes it
+// only with `heldSignals` blocked, and every handler runs with them all blocked, so that
+// none of it is ever seen half-written and no handler runs inside another.
+//
+// The settings given back: those found when the mode was last set (the first time, or again
+// after stty changed them while the program was behind). Written by holdState(), read by
+// giveBack(): both run in the keeper and in every handler.
+termios shellSettings;
+// The mode as the terminal holds it once set: what tells whether nobody has set it since.
+// Written by holdState(), read by holdsMode(). Until then all zero, which no terminal holds
+// (its speed would be 0, a hang-up).
+termios modeSettings;
+// The local modes that the mode clears (set before the handlers are installed).
+tcflag_t clearedModes = 0;
+// How holdState() sets the mode: TCSAFLUSH the first time in the single-key mode (dropping
+// keys typed before it), else TCSANOW, which drops nothing. How giveBack() gives the
+// settings back in front: TCSAFLUSH in the single-key mode (the rest of an arrow key), else
+// TCSANOW. The constructor writes both, and holdState() the first once it has set the mode.
+int setWhen = TCSANOW;
+int giveBackWhen = TCSANOW;
+// Set when the terminal was given away or the program continued (the stop and SIGCONT
+// handlers, and giveBack()), and when the window changed (the SIGWINCH handler); the reader
+// clears each as it reports it.
+volatile sig_atomic_t givenAway = 0;
+volatile sig_atomic_t windowChanged = 0;
+
+// The signals whose default action ends the process, and which can be caught.
+constexpr int endingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// Room for every signal number, the real-time ones included. `previousActions` and
+// `handled` are written by the keeper alone, before the handlers are installed and after
+// they are taken away.
+constexpr int signalLimit = 128;
+struct sigaction previousActions[signalLimit];
+bool handled[signalLimit] = {};
+// The handled signals, and SIGTTOU so that the settings can be given back from behind (where
+// setting the terminal would otherwise stop the process): the mask of every handler, of
+// the keeper's own work on the terminal, and of the final give-back, after which no handler
+// can set the mode again.
+sigset_t heldSignals;
+
+// Whether this process is in the terminal's foreground, where it may set the terminal and
+// take its keys. A job behind leaves the terminal to the one in front of it.
+bool inFront() {
+    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+// Whether `stop` (SIGTTOU, SIGTTIN) cannot stop this process when it uses the terminal from
+// behind: ignored or blocked, as the program started.
+bool stopHeldOff(int stop) {
+    struct sigaction action = {};
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    return sigaction(stop, nullptr, &action) != 0 || action.sa_handler == SIG_IGN ||
+           (sigprocmask(SIG_BLOCK, nullptr, &blocked) == 0 && sigismember(&blocked, stop) == 1);
+}
+
+// Whether the terminal holds exactly the mode: nobody has set it since the keeper did.
+// (termios may hold fields beyond these, which tcgetattr need not fill alike.)
+bool holdsMode() {
+    termios now = {};
+    return tcgetattr(STDIN_FILENO, &now) == 0 && now.c_iflag == modeSettings.c_iflag &&
+           now.c_oflag == modeSettings.c_oflag && now.c_cflag == modeSettings.c_cflag &&
+           now.c_lflag == modeSettings.c_lflag &&
+           std::equal(std::begin(now.c_cc), std::end(now.c_cc), std::begin(modeSettings.c_cc));
+}
+
+// Gives the shell's settings back where the terminal holds the mode: in front as `when`
+// says, behind without dropping what was typed to the shell. A terminal that someone else
+// has set since (bash's line editor) keeps what they set.
+void giveBack(int when) {
+    if (holdsMode()) {
+        tcsetattr(STDIN_FILENO, inFront() ? when : TCSANOW, &shellSettings);
+        givenAway = 1;
+    }
+}
+
+// Makes the terminal hold what it must now: the mode in front, the shell's settings behind.
+// What it holds in front, when that is not the mode, is the shell's (as stty left it): it is
+// what giveBack() gives back from then on. False when the terminal refuses the mode; then it
+// keeps the shell's settings.
+bool holdState() {
+    if (!inFront()) {
+        giveBack(TCSANOW);
+        return true;
+    }
+    if (holdsMode()) {
+        return true;
+    }
+    termios now = {};
+    if (tcgetattr(STDIN_FILENO, &now) == 0) {
+        shellSettings = now;
+        termios mode = now;
+        mode.c_lflag = (mode.c_lflag & ~clearedModes) | ISIG;
+        mode.c_cc[VMIN] = 1;
+        mode.c_cc[VTIME] = 0;
+        // tcsetattr reports success when any change took, so read back what the terminal
+        // does. (Every call on the terminal here runs with the handled signals blocked, so
+        // none is broken off.)
+        if (tcsetattr(STDIN_FILENO, setWhen, &mode) == 0 &&
+            tcgetattr(STDIN_FILENO, &modeSettings) == 0 &&
+            (modeSettings.c_lflag & clearedModes) == 0) {
+            setWhen = TCSANOW;
+            return true;
+        }
+        // GCOVR_EXCL_START: a terminal that refuses the mode (README, "Coverage")
+        tcsetattr(STDIN_FILENO, TCSANOW, &shellSettings);
+    }
+    return false;
+    // GCOVR_EXCL_STOP
+}
+
+void setAction(int signalNumber, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    action.sa_mask = heldSignals;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+void setBlocked(int how, int signalNumber) {
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signalNumber);
+    sigprocmask(how, &one, nullptr);
+}
+
+// Has `signalNumber`, blocked while its handler runs, take its default action once. Raised
+// while still blocked, it joins one of its kind that came meanwhile (a flood of Ctrl-Z)
+// instead of following it, so that one fg ends the stop.
+void raiseOnce(int signalNumber) {
+    raise(signalNumber);
+    // (cppcheck takes raise for a call that never returns, which it is only for a signal
+    // that is not blocked and ends the process.)
+    // cppcheck-suppress unreachableCode
+    setBlocked(SIG_UNBLOCK, signalNumber);
+}
+
+// Every call in the handlers is async-signal-safe.
+// GCOVR_EXCL_START: it ends the process by its signal, before coverage data can be written
+extern "C" void giveBackAndEnd(int signalNumber) {
+    giveBack(giveBackWhen);
+    setAction(signalNumber, SIG_DFL);
+    // Delivered as it is unblocked, inside the handler, while the other handled signals stay
+    // blocked: a SIGCONT that came meanwhile never sets the mode again.
+    raiseOnce(signalNumber);
+}
+// GCOVR_EXCL_STOP
+
+extern "C" void giveBackAndStop(int signalNumber) {
+    const int savedErrno = errno;
+    giveBack(TCSANOW);
+    setAction(signalNumber, SIG_DFL);
+    // Stops here; carries on once continued, as with fg.
+    raiseOnce(signalNumber);
+    // Blocked again before the handler is back, so that a stop that comes now waits until
+    // this one has returned instead of running inside it.
+    setBlocked(SIG_BLOCK, signalNumber);
+    setAction(signalNumber, giveBackAndStop);
+    holdState();
+    errno = savedErrno;
+}
+
+// Continued (fg, bg, or after SIGSTOP, which no handler sees): the mode again in front, at
+// once, and the shell's settings behind. Its coming also breaks off the keeper's wait.
+extern "C" void holdStateAgain(int /*signalNumber*/) {
+    const int savedErrno = errno;
+    holdState();
+    givenAway = 1;
+    errno = savedErrno;
+}
+
+extern "C" void noteWindowChange(int /*signalNumber*/) {
+    windowChanged = 1;
+}
+
+// Takes `signalNumber` into the held signals, unless `keepIgnored` and the program was
+// started with it ignored: then it stays ignored.
+void takeSignal(int signalNumber, bool keepIgnored) {
+    if (signalNumber <= 0 || signalNumber >= signalLimit ||
+        sigaction(signalNumber, nullptr, &previousActions[signalNumber]) != 0 ||
+        (keepIgnored && previousActions[signalNumber].sa_handler == SIG_IGN)) {
+        return;
+    }
+    handled[signalNumber] = true;
+    sigaddset(&heldSignals, signalNumber);
+}
+
+void handleSignals() {
+    sigemptyset(&heldSignals);
+    sigaddset(&heldSignals, SIGTTOU);
+    for (const int signalNumber : endingSignals) {
+        takeSignal(signalNumber, true);
+    }
+#ifdef SIGRTMIN
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+        takeSignal(signalNumber, true);
+    }
+#endif
+    takeSignal(SIGTSTP, true);
+    // Ignoring these changes nothing that a person sees (SIGCONT continues all the same, and
+    // SIGWINCH is ignored by default), so the keeper takes them whatever the start.
+    takeSignal(SIGCONT, false);
+#ifdef SIGWINCH
+    takeSignal(SIGWINCH, false);
+#endif
+    // Installed once the set is whole, since each handler blocks all of it.
+    for (int signalNumber = 1; signalNumber < signalLimit; ++signalNumber) {
+        if (!handled[signalNumber]) {
+            continue;
+        }
+        if (signalNumber == SIGTSTP) {
+            setAction(signalNumber, giveBackAndStop);
+        } else if (signalNumber == SIGCONT) {
+            setAction(signalNumber, holdStateAgain);
+#ifdef SIGWINCH
+        } else if (signalNumber == SIGWINCH) {
+            setAction(signalNumber, noteWindowChange);
+#endif
+        } else {
+            setAction(signalNumber, giveBackAndEnd);
+        }
+    }
+}
+
+void restoreSignals() {
+    for (int signalNumber = 1; signalNumber < signalLimit; ++signalNumber) {
+        if (handled[signalNumber]) {
+            sigaction(signalNumber, &previousActions[signalNumber], nullptr);
+            handled[signalNumber] = false;
+        }
+    }
+}
+
+// Waits until standard input has bytes, or (`input` false) only for the time, for at most
+// a tenth of a second, with the signal mask `waiting`: a signal breaks it off at once. The
+// look again every tenth of a second finds what no signal tells: bash's fg of a job that it
+// takes for running only gives it the terminal, and a shell takes its terminal back when a
+// script is killed.
+bool waitAWhile(bool input, const sigset_t& waiting) {
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(STDIN_FILENO, &ready);
+    const timespec lookAgain = {0, 100000000L}; // a tenth of a second
+    return pselect(input ? STDIN_FILENO + 1 : 0, input ? &ready : nullptr, nullptr, nullptr,
+                   &lookAgain, &waiting) > 0;
+}
+
+} // namespace
+
+TerminalKeeper::TerminalKeeper(Mode mode) {
+    // A job behind that SIGTTOU cannot stop was started to keep off the terminal, and a
+    // terminal of another session (or no terminal) is not this program's: either way it
+    // takes nothing.
+    if ((!inFront() && (tcgetpgrp(STDIN_FILENO) < 0 || stopHeldOff(SIGTTOU))) ||
+        tcgetattr(STDIN_FILENO, &shellSettings) != 0) {
+        return;
+    }
+    modeSettings = termios();
+    const bool singleKey = mode == Mode::singleKey;
+    clearedModes = ICANON | ECHO | (singleKey ? 0 : IEXTEN);
+    setWhen = singleKey ? TCSAFLUSH : TCSANOW;
+    giveBackWhen = setWhen;
+    givenAway = 0;
+    windowChanged = 0;
+    handleSignals();
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &heldSignals, &previous);
+    holding = holdState();
+    if (!holding) {
+        restoreSignals(); // GCOVR_EXCL_LINE: a terminal that refuses the mode
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    knownColumns = columns();
+}
+
+TerminalKeeper::~TerminalKeeper() {
+    if (!holding) {
+        return;
+    }
+    // A signal that comes from here on waits until the settings are back, and the actions
+    // that the program started with too, and then takes one of those.
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &heldSignals, &previous);
+    giveBack(giveBackWhen);
+    restoreSignals();
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+bool TerminalKeeper::holds() const {
+    return holding;
+}
+
+int TerminalKeeper::columns() {
+#ifdef TIOCGWINSZ
+    winsize size = {};
+    if (ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0) {
+        return size.ws_col;
+    }
+#endif
+    return 0;
+}
+
+long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& events,
+                               const char*& reason) {
+    events = TerminalEvents();
+    // Between the waits, the keeper looks at the terminal and reads with the handlers held
+    // off, so that none can give the terminal away between a look and what follows it.
+    sigset_t waiting;
+    sigprocmask(SIG_BLOCK, &heldSignals, &waiting);
+    long got = -1;
+    reason = "the terminal refuses the settings for typing";
+    while (holdState()) {
+        const bool front = inFront();
+        if (front && givenAway != 0) {
+            givenAway = 0;
+            events.redraw = true;
+        }
+        if (front && (windowChanged != 0 || events.redraw)) {
+            windowChanged = 0;
+            const int now = columns();
+            events.resized = now != knownColumns;
+            events.columns = now;
+            knownColumns = now;
+        }
+        if (events.redraw || events.resized) {
+            got = 0;
+            break;
+        }
+        ssize_t count = 0;
+        if (front) {
+            // Bytes are there once the wait says so, so the read does not block.
+            if (!waitAWhile(true, waiting)) {
+                continue;
+            }
+            count = read(STDIN_FILENO, buffer, size);
+        } else if (stopHeldOff(SIGTTIN)) {
+            // Reading from behind would not stop the program but fail: it waits to be
+            // brought to the front instead.
+            waitAWhile(false, waiting);
+            continue;
+        } else {
+            // Reading from behind stops the program (SIGTTIN) until fg; a job that no shell
+            // knows any more (its script killed) is refused, and ends the wait, so that the
+            // terminal is given back to whoever holds it. The handlers may run meanwhile:
+            // `kill %1` ends it at once.
+            sigprocmask(SIG_SETMASK, &waiting, nullptr);
+            count = read(STDIN_FILENO, buffer, size);
+            const int readErrno = errno;
+            sigprocmask(SIG_BLOCK, &heldSignals, nullptr);
+            errno = readErrno;
+        }
+        if (count >= 0) {
+            got = static_cast<long>(count);
+            break;
+        }
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+            reason = std::strerror(errno);
+            break;
+        }
+    }
+    sigprocmask(SIG_SETMASK, &waiting, nullptr);
+    return got;
+}
+
+bool TerminalKeeper::waitForKey() {
+    char key = 0;
+    TerminalEvents events;
+    const char* reason = nullptr;
+    while (true) {
+        const long got = readTyped(&key, 1, events, reason);
+        if (got != 0 || !(events.redraw || events.resized)) {
+            return got > 0;
+        }
+    }
+}

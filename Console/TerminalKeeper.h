@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+
+// What changed at the terminal while a read waited.
+struct TerminalEvents {
+    // The terminal was given away (a stop, the background) or the program was continued, and
+    // it is back in front with its mode: whatever was shown may be covered, so redraw it.
+    bool redraw = false;
+    // The window's width changed (SIGWINCH, or found after a stop); `columns` is the new one.
+    bool resized = false;
+    // The width in columns when `resized`, 0 when the terminal does not say.
+    int columns = 0;
+};
+
+// Keeps the settings of the terminal on standard input for a program that reads it key by
+// key (POSIX only: TerminalKeeper-posix.cpp). From construction to destruction it holds a
+// state rather than following events: whenever the program is in the terminal's foreground,
+// the terminal holds the program's mode; whenever it is behind (stopped, in the background),
+// it holds the shell's settings. Ctrl-Z gives them back and stops the program; each signal
+// whose default ends the process gives them back first, unless it was ignored at the start
+// (then it stays ignored). What stty set while the program was behind is what it gives back.
+// The handlers never run inside one another, and nothing sets the mode after destruction.
+//
+// REQUIRES: at most one keeper exists at a time (the signal handlers share its state).
+class TerminalKeeper {
+public:
+    enum class Mode {
+        // The pause's: no canonical mode, no echo, a byte at a time, signals on. Keys typed
+        // before it are dropped when it is first set, and the rest of a key that sends
+        // several bytes when it is given back at the end.
+        singleKey,
+        // A line editor's: no canonical mode, echo or extended input processing, a byte at a
+        // time, signals on (Ctrl-C, Ctrl-\ and Ctrl-Z still send theirs), output processing
+        // as it was. Nothing typed is ever dropped.
+        lineEditing,
+    };
+
+    // Takes the terminal on standard input and, in front, sets `mode`. It takes nothing, and
+    // holds() is false, when standard input is no terminal, when the terminal is another
+    // session's, when the program was started in the background with SIGTTOU ignored or
+    // blocked (so started to keep off the terminal), or when the terminal refuses the mode.
+    explicit TerminalKeeper(Mode mode);
+    TerminalKeeper(const TerminalKeeper&) = delete;
+    TerminalKeeper& operator=(const TerminalKeeper&) = delete;
+    // Gives the shell's settings back, and the signals the actions they had at the start;
+    // a signal that comes meanwhile waits until then and takes that action.
+    ~TerminalKeeper();
+
+    // Whether it holds the terminal: the reads below are for a keeper that does.
+    bool holds() const;
+
+    // The window's width in columns, 0 when the terminal does not say.
+    static int columns();
+
+    // Waits in front, with the mode set, until bytes are typed, and reads at most `size` of
+    // them into `buffer`. Returns the number read; or 0 with `events` set when the terminal
+    // changed before any byte came (redraw, resize: the caller acts and reads again); or 0
+    // with no event at the end of the input; or -1 when reading fails, with `reason` saying
+    // why in a few words. Behind, it waits to be brought to the front: stopped by the
+    // terminal (SIGTTIN) until fg, or, with SIGTTIN ignored or blocked, looking again every
+    // tenth of a second; a terminal left non-blocking is waited on all the same.
+    long readTyped(char* buffer, std::size_t size, TerminalEvents& events, const char*& reason);
+
+    // Waits for one key (single-key mode), ignoring every other event. False when the input
+    // ended or failed first.
+    bool waitForKey();
+
+private:
+    bool holding = false;
+    // The width last reported, so that a SIGWINCH that leaves it is no event.
+    int knownColumns = 0;
+};

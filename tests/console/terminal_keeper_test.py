@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Drives the terminal keeper's line-editing mode at a pseudo-terminal, through typed_echo,
+which writes what each read gave. The mode clears canonical mode, echo and extended input
+processing, keeps signals and output processing, and drops nothing typed, not even what came
+before it was set; every byte arrives as typed; a resize reports the new width, one that
+keeps the width nothing; no terminal is not held; Ctrl-C ends the program with the terminal put back; Ctrl-Z gives
+the shell its settings whole, and fg (under dash, and bash's fg without SIGCONT) asks for a
+redraw with the mode set again, keeping what stty set meanwhile.
+
+Usage: terminal_keeper_test.py PATH-TO-TYPED_ECHO
+"""
+import os
+import signal
+import subprocess
+import sys
+import termios
+import time
+
+import pexpect
+
+EDITING_CLEARS = termios.ICANON | termios.ECHO | termios.IEXTEN
+ENVIRONMENT = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PS1": "$ ", "TERM": "dumb"}
+
+
+def spawn(command, arguments):
+    return pexpect.spawn(command, arguments, encoding="latin-1", timeout=10, env=ENVIRONMENT,
+                         dimensions=(24, 80))
+
+
+def wait_until(condition, what, timeout=10):
+    """Polls `condition` until it holds: a loaded machine may take its time."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        assert time.monotonic() < deadline, f"timed out waiting until {what}"
+        time.sleep(0.005)
+
+
+def editing(fd):
+    return termios.tcgetattr(fd)[3] & EDITING_CLEARS == 0
+
+
+def bytes_read(child, count):
+    """The bytes of the `got` lines that follow, until `count` of them have come."""
+    got = []
+    while len(got) < count:
+        child.expect(r"got((?: [0-9a-f]{2})+)\r\n")
+        got += [int(digits, 16) for digits in child.match.group(1).split()]
+    return bytes(got)
+
+
+def whole_settings(shell):
+    """The terminal's whole settings as `stty -a` shows them from the shell."""
+    shell.sendline("echo stty-begin; stty -a; echo stty-end")
+    shell.expect_exact("stty-begin\r\n")
+    shell.expect_exact("stty-end\r\n")
+    settings = shell.before
+    shell.expect_exact("$ ")
+    return settings
+
+
+def the_mode_and_every_byte(program):
+    # Whole settings before and after, from the shell that runs it.
+    child = spawn("/bin/sh", ["-c", f"stty -a; echo ready; '{program}'; echo status $?; stty -a"])
+    child.expect_exact("ready\r\n")
+    before = child.before
+    child.expect_exact("columns 80\r\n")
+    wait_until(lambda: editing(child.child_fd), "it sets the mode")
+    iflag, oflag, cflag, lflag, _, _, cc = termios.tcgetattr(child.child_fd)
+    assert lflag & termios.ISIG, "signals are off in the mode"
+    assert oflag & termios.OPOST and oflag & termios.ONLCR, "output processing changed"
+    assert cc[termios.VMIN] == 1 and cc[termios.VTIME] == 0, f"VMIN, VTIME: {cc[6]}, {cc[5]}"
+    # Tab, UTF-8, an arrow key, a byte that is no UTF-8, NUL, Ctrl-D, Ctrl-V (IEXTEN's
+    # literal next), DEL. (Input processing stays the shell's: with ICRNL, Enter comes as LF.)
+    typed = b"ab\tC\xc3\xa9\x1b[D\xff\x00\x04\x16\x7f"
+    child.send(typed.decode("latin-1"))
+    got = bytes_read(child, len(typed))
+    assert got == typed, f"typed {typed!r}, read {got!r}"
+    child.send("q")
+    child.expect(r"status (\d+)\r\n")
+    status = child.match.group(1)
+    child.expect(pexpect.EOF)
+    after = child.before
+    child.close()
+    assert status == "0", f"exit status {status}"
+    assert after == before, f"the settings were not given back whole:\n{before}\n{after}"
+
+
+def no_terminal_is_not_held(program):
+    """With standard input no terminal there is nothing to keep, and no width to tell."""
+    with open(os.devnull, "rb") as nothing:
+        run = subprocess.run([program], stdin=nothing, capture_output=True, timeout=10)
+    assert (run.returncode, run.stdout, run.stderr) == (2, b"columns 0\nnot held\n", b""), run
+
+
+def typed_before_it_starts_is_kept(program):
+    child = spawn("/bin/sh", ["-c", f"sleep 1; exec '{program}'"])
+    child.send("ab")  # in the terminal's line mode, without Enter
+    child.expect_exact("columns 80\r\n")
+    got = bytes_read(child, 2)
+    assert got == b"ab", f"typed before the mode was set: {got!r}"
+    child.send("q")
+    child.expect(pexpect.EOF)
+    child.close()
+    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
+
+
+def a_resize_reports_the_width(program):
+    child = spawn(program, [])
+    child.expect_exact("columns 80\r\n")
+    wait_until(lambda: editing(child.child_fd), "it sets the mode")
+    child.setwinsize(24, 100)
+    child.expect_exact("columns 100\r\n")
+    # Only the height: no width to report, and the next line is the key's.
+    child.setwinsize(30, 100)
+    time.sleep(0.3)
+    child.send("z")
+    child.expect(r"([a-z]+)[^\r]*\r\n")
+    assert child.match.group(0) == "got 7a\r\n", f"after a change of height: {child.match.group(0)!r}"
+    child.send("q")
+    child.expect(pexpect.EOF)
+    child.close()
+    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
+
+
+def ctrl_c_gives_the_terminal_back(program):
+    child = spawn(program, [])
+    child.expect_exact("columns 80\r\n")
+    wait_until(lambda: editing(child.child_fd), "it sets the mode")
+    child.sendintr()
+    child.expect(pexpect.EOF)
+    modes = termios.tcgetattr(child.child_fd)[3]
+    child.close()
+    assert child.signalstatus == signal.SIGINT, f"not ended by SIGINT: {child.exitstatus}"
+    assert modes & EDITING_CLEARS == EDITING_CLEARS, f"the terminal is left changed: {modes:o}"
+
+
+def in_a_shell(command, arguments, setup=None):
+    shell = spawn(command, arguments)
+    shell.expect_exact("$ ")
+    if setup:
+        shell.sendline(setup)
+        shell.expect_exact("$ ")
+    return shell
+
+
+def run_and_stop(shell, program):
+    shell.sendline(f"'{program}'")
+    shell.expect_exact("columns 80\r\n")
+    wait_until(lambda: editing(shell.child_fd), "it sets the mode")
+    shell.sendcontrol("z")
+    shell.expect("Stopped")
+    shell.expect_exact("$ ")
+
+
+def back_after(shell, line):
+    """Types `line` (which brings the job back) and checks that the redraw is asked for, the
+    mode set again, and that typing goes on; then ends the job with its status 0."""
+    shell.sendline(line)
+    shell.expect_exact("redraw\r\n")
+    wait_until(lambda: editing(shell.child_fd), f"after {line} it sets the mode again")
+    shell.send("k")
+    got = bytes_read(shell, 1)
+    assert got == b"k", f"after {line} it read {got!r}"
+    shell.send("q")
+    shell.expect_exact("$ ")
+    shell.sendline("echo status $?")
+    shell.expect(r"status (\d+)")
+    assert shell.match.group(1) == "0", f"exit status {shell.match.group(1)}"
+
+
+def ctrl_z_and_fg_under_dash(program):
+    # dash has no line editor, so the terminal shows what the stopped program left.
+    shell = in_a_shell("dash", ["-i"])
+    before = whole_settings(shell)
+    run_and_stop(shell, program)
+    stopped = whole_settings(shell)
+    assert stopped == before, f"while stopped the terminal is not the shell's:\n{stopped}"
+    shell.sendline("stty -ixon")
+    shell.expect_exact("$ ")
+    changed = whole_settings(shell)
+    back_after(shell, "fg")
+    after = whole_settings(shell)
+    shell.sendline("exit")
+    shell.close(force=True)
+    assert after == changed, f"what stty set while it was stopped is lost:\n{after}"
+
+
+def bash_fg_without_sigcont(program):
+    # With SIGTTIN ignored, bg leaves the job running behind, and bash's fg of it sends no
+    # SIGCONT: only looking tells the keeper that it is in front again.
+    shell = in_a_shell("bash", ["--norc", "--noprofile", "-i"], "trap '' TTIN")
+    run_and_stop(shell, program)
+    shell.sendline("bg")
+    shell.expect_exact("$ ")
+    time.sleep(0.3)
+    back_after(shell, "fg")
+    shell.sendline("exit")
+    shell.close(force=True)
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    the_mode_and_every_byte(program)
+    print("ok: the mode is set and given back whole, and every byte arrives as typed")
+    no_terminal_is_not_held(program)
+    print("ok: with standard input no terminal nothing is held")
+    typed_before_it_starts_is_kept(program)
+    print("ok: what was typed before the mode was set is kept")
+    a_resize_reports_the_width(program)
+    print("ok: a resize reports the new width, a change of height nothing")
+    ctrl_c_gives_the_terminal_back(program)
+    print("ok: Ctrl-C ends it with the terminal given back")
+    ctrl_z_and_fg_under_dash(program)
+    print("ok: Ctrl-Z gives dash its settings whole; fg asks for a redraw, stty's kept")
+    bash_fg_without_sigcont(program)
+    print("ok: bash's fg without SIGCONT asks for a redraw with the mode set")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,71 @@
+// Reads what is typed at the terminal on standard input in the line-editing mode, through
+// the terminal keeper, and writes a line for each thing that a read gave, for the keeper's
+// terminal test to check:
+//   columns N        the width at the start, and each change of it
+//   redraw           the terminal was given away and is back
+//   got XX XX ...    the bytes of one read, in hexadecimal
+//   end, failed: R   the end of the input, or a failed read and why
+// It ends after a read that holds a 'q', with status 0; 2 when it cannot take the terminal
+// ("not held").
+
+#include "TerminalKeeper.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void show(const std::string& line) {
+    const std::string whole = line + "\n";
+    if (write(STDOUT_FILENO, whole.data(), whole.size()) < 0) {
+        _exit(3);
+    }
+}
+
+std::string inHex(const char* bytes, long count) {
+    std::string text = "got";
+    for (long index = 0; index < count; ++index) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, " %02x", static_cast<unsigned char>(bytes[index]));
+        text += digits;
+    }
+    return text;
+}
+
+} // namespace
+
+int main() {
+    show("columns " + std::to_string(TerminalKeeper::columns()));
+    TerminalKeeper keeper(TerminalKeeper::Mode::lineEditing);
+    if (!keeper.holds()) {
+        show("not held");
+        return 2;
+    }
+    char buffer[64];
+    TerminalEvents events;
+    const char* reason = nullptr;
+    while (true) {
+        const long got = keeper.readTyped(buffer, sizeof buffer, events, reason);
+        if (got < 0) {
+            show(std::string("failed: ") + reason);
+            return 1;
+        }
+        if (events.redraw) {
+            show("redraw");
+        }
+        if (events.resized) {
+            show("columns " + std::to_string(events.columns));
+        }
+        if (got == 0 && !events.redraw && !events.resized) {
+            show("end");
+            return 0;
+        }
+        if (got > 0) {
+            show(inHex(buffer, got));
+            if (std::string(buffer, static_cast<std::size_t>(got)).find('q') != std::string::npos) {
+                return 0;
+            }
+        }
+    }
+}
