@@ -40,8 +40,8 @@ WindowsConsoleText shownText(isAnsiLeadByte);
 
 // Shows one run on the console, converted to UTF-16 in pieces that end between characters;
 // with `controlsVisible`, each control in its visible form. C1 controls count in UTF-8 alone:
-// in an ANSI code page the bytes 80 to 9F are characters of its own (cp1252's C2 85 is
-// "Â…"), and cp932's lead bytes. A C0 control or DEL is never part of an ANSI character,
+// in an ANSI code page the bytes 80 to 9F are characters (cp1252's C2 85 is "Â…") or, in
+// cp932, lead bytes. No code page of Windows makes a C0 control or DEL part of a character,
 // and a piece never ends inside a UTF-8 one, so each piece is made visible alone.
 bool showRun(HANDLE console, TextRun run, bool controlsVisible) {
     const UINT codePage = run.encoding == TextEncoding::utf8 ? CP_UTF8 : CP_ACP;
