@@ -85,7 +85,8 @@ def process_status(pid):
     try:
         with open(f"/proc/{pid}/status", encoding="ascii") as f:
             lines = f.read().splitlines()
-    except FileNotFoundError:
+    except (FileNotFoundError, ProcessLookupError):
+        # Reaped before the open, or between the open and the read.
         return None
     return dict(line.split(":", 1) for line in lines if ":" in line)
 
