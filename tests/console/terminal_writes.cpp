@@ -2,7 +2,8 @@
 // argument, so that a test can see what a terminal, a pipe or a file is sent: `shown:HEX`
 // through writeStandardOutput (each control in its visible form at a terminal), `as-is:HEX`
 // through writeStandardOutputAsIs (as a line editor draws); then finishStandardOutput. HEX is
-// the write's bytes in hexadecimal, two digits each.
+// the write's bytes in hexadecimal, two digits each. `wait` reads standard input to its end
+// (or its failure) first: until a terminal hangs up, say.
 //
 // Usage: terminal_writes WRITE...
 // Ends with status 0, 1 when a write fails, 2 on an argument it cannot read.
@@ -37,6 +38,13 @@ bool parseHex(std::string_view hex, std::string& bytes) {
 int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        if (argument == "wait") {
+            char buffer[64];
+            const char* reason = nullptr;
+            while (readStandardInput(buffer, sizeof buffer, reason) > 0) {
+            }
+            continue;
+        }
         const std::size_t colon = argument.find(':');
         std::string bytes;
         if (colon == std::string_view::npos || !parseHex(argument.substr(colon + 1), bytes)) {

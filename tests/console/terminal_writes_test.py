@@ -4,7 +4,7 @@ library by terminal_writes: at a terminal, each control of a write in its visibl
 also a C1 control that two writes cut after its C2, and a C2 that the output ends with as it
 is; the writes as they are, for a writer that drives the terminal itself (a line editor's
 cursor movements), a C2 held back written before them; to a pipe and to a file, every byte
-unchanged.
+unchanged. A terminal that hangs up fails the next write.
 
 Usage: terminal_writes_test.py PATH-TO-TERMINAL_WRITES
 """
@@ -65,6 +65,18 @@ def into_a_pipe_and_a_file(program, what, writes):
     assert written == every_byte(writes), f"{what}: a file gets {written!r}"
 
 
+def a_terminal_that_hangs_up(program):
+    """A terminal gone (its master closed) fails the next write: status 1, not a crash or a
+    silent end."""
+    master, slave = os.openpty()
+    child = subprocess.Popen([program, "wait", "shown:" + b"\x1b[2J".hex()], stdin=slave,
+                             stdout=slave)
+    os.close(slave)
+    os.close(master)
+    status = child.wait(timeout=10)
+    assert status == 1, f"a write to a terminal that hung up: exit status {status}"
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     for what, writes, expected in CASES:
@@ -75,6 +87,8 @@ def main():
         at_a_terminal(program, what, writes, expected)
         into_a_pipe_and_a_file(program, what, writes)
         print(f"ok: {what}")
+    a_terminal_that_hangs_up(program)
+    print("ok: a terminal that hangs up fails the next write")
 
 
 if __name__ == "__main__":
