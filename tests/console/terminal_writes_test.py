@@ -66,12 +66,15 @@ def into_a_pipe_and_a_file(program, what, writes):
 
 
 def a_terminal_that_hangs_up(program):
-    """A terminal gone (its master closed) fails the next write: status 1, not a crash or a
-    silent end."""
+    """A terminal gone (its master closed) after a first write fails the next write: status 1,
+    not a crash or a silent end."""
     master, slave = os.openpty()
-    child = subprocess.Popen([program, "wait", "shown:" + b"\x1b[2J".hex()], stdin=slave,
-                             stdout=slave)
+    child = subprocess.Popen([program, "shown:" + b"ready".hex(), "wait",
+                              "shown:" + b"\x1b[2J".hex()], stdin=slave, stdout=slave)
     os.close(slave)
+    shown = b""
+    while not shown.endswith(b"ready"):
+        shown += os.read(master, 100)
     os.close(master)
     status = child.wait(timeout=10)
     assert status == 1, f"a write to a terminal that hung up: exit status {status}"
