@@ -3,8 +3,9 @@
 #include <ostream>
 #include <streambuf>
 
-// Standard output as a stream, written through StandardStreams.h. Every flush writes out
-// what has been buffered; a full buffer is written out too.
+// Standard output as a stream, written through StandardStreams.h, which at a terminal or a
+// console shows each control in a visible form. Every flush writes out what has been
+// buffered; a full buffer is written out too.
 //
 // Once a write has failed, the rest is dropped: the stream goes bad and stays so, and
 // failureReason tells why. Needs no memory, so that it can still report memory running out.

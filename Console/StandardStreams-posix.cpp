@@ -1,16 +1,21 @@
 #include "StandardStreams.h"
 
+#include "VisibleText.h"
+
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
+#include <string_view>
 #include <unistd.h>
 
-bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason) {
-    while (size > 0) {
-        const ssize_t written = write(STDOUT_FILENO, bytes, size);
+namespace {
+
+// Writes all of `bytes`, waiting for the reader when the output is non-blocking.
+bool writeAll(std::string_view bytes, const char*& reason) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (written >= 0) {
-            bytes += written;
-            size -= static_cast<std::size_t>(written);
+            bytes.remove_prefix(static_cast<std::size_t>(written));
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
             // Left non-blocking by another program (at a terminal, input and output share that
             // setting): wait until the reader takes more, a slow terminal or a late pipe.
@@ -24,9 +29,45 @@ bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reaso
     return true;
 }
 
+// Whether standard output is a terminal, which acts on the controls in what it is sent.
+// Asked once: where the output goes does not change while the program runs.
+bool showsControls() {
+    static const bool atTerminal = isatty(STDOUT_FILENO) != 0;
+    return atTerminal;
+}
+
+// What is written to a terminal, made visible; kept between writes for a C2 that a write
+// ends with.
+VisibleText shownText;
+
+} // namespace
+
+bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason) {
+    std::string_view rest(bytes, size);
+    if (!showsControls()) {
+        return writeAll(rest, reason);
+    }
+    do {
+        if (!writeAll(shownText.take(rest), reason)) {
+            return false;
+        }
+    } while (!rest.empty());
+    return true;
+}
+
+bool writeStandardOutputAsIs(const char* bytes, std::size_t size, const char*& reason) {
+    return writeAll(shownText.release(), reason) && writeAll({bytes, size}, reason);
+}
+
 void showStandardOutputAs(TextEncoding /*encoding*/) {}
 
-void finishStandardOutput() {}
+void finishStandardOutput() {
+    // Nothing more comes to make a control of a C2 held back: it goes out as it is. Its
+    // failure would come too late to be told; but the programs' own text follows every name,
+    // so at the end nothing is held.
+    const char* reason = nullptr;
+    writeAll(shownText.release(), reason);
+}
 
 long readStandardInput(char* buffer, std::size_t size, const char*& reason) {
     while (true) {

@@ -1,5 +1,6 @@
 #include "StandardStreams.h"
 
+#include "VisibleControls.h"
 #include "WindowsConsoleText.h"
 
 #include <algorithm>
@@ -32,16 +33,30 @@ const char* writeFailure() {
 // What the console still holds back of the output: kept between writes.
 WindowsConsoleText shownText(isAnsiLeadByte);
 
-// Shows one run on the console, converted to UTF-16 in pieces that end between characters.
-bool showRun(HANDLE console, TextRun run) {
+// Shows one run on the console, converted to UTF-16 in pieces that end between characters;
+// with `controlsVisible`, each control in its visible form. C1 controls count in UTF-8 alone:
+// in an ANSI code page the bytes 80 to 9F are characters (cp1252's C2 85 is "Â…") or, in
+// cp932, lead bytes. No code page of Windows makes a C0 control or DEL part of a character,
+// and a piece never ends inside a UTF-8 one, so each piece is made visible alone.
+bool showRun(HANDLE console, TextRun run, bool controlsVisible) {
     const UINT codePage = run.encoding == TextEncoding::utf8 ? CP_UTF8 : CP_ACP;
+    const ControlSet controls =
+        run.encoding == TextEncoding::utf8 ? ControlSet::utf8 : ControlSet::singleByte;
     constexpr std::size_t pieceSize = 1024; // bytes; never more UTF-16 units than bytes
-    wchar_t wide[pieceSize];
+    constexpr std::size_t shownSize = pieceSize * visibleGrowth;
+    char visible[shownSize];
+    wchar_t wide[shownSize];
     std::string_view rest = run.bytes;
     while (!rest.empty()) {
         const std::size_t piece = shownText.pieceLength({rest, run.encoding}, pieceSize);
-        const int units = MultiByteToWideChar(codePage, 0, rest.data(), static_cast<int>(piece),
-                                              wide, static_cast<int>(pieceSize));
+        const char* shown = rest.data();
+        std::size_t shownLength = piece;
+        if (controlsVisible) {
+            shownLength = copyVisible(rest.substr(0, piece), controls, visible);
+            shown = visible;
+        }
+        const int units = MultiByteToWideChar(codePage, 0, shown, static_cast<int>(shownLength),
+                                              wide, static_cast<int>(shownSize));
         for (int done = 0; done < units;) {
             DWORD written = 0;
             if (WriteConsoleW(console, wide + done, static_cast<DWORD>(units - done), &written,
@@ -52,6 +67,35 @@ bool showRun(HANDLE console, TextRun run) {
             done += static_cast<int>(written);
         }
         rest.remove_prefix(piece);
+    }
+    return true;
+}
+
+// Shows `bytes` on the console, as WindowsConsoleText takes them apart into runs.
+bool showOnConsole(HANDLE console, const char* bytes, std::size_t size, bool controlsVisible,
+                   const char*& reason) {
+    shownText.feed(std::string_view(bytes, size));
+    TextRun run;
+    while (shownText.nextRun(run)) {
+        if (!showRun(console, run, controlsVisible)) {
+            reason = "the console cannot be written";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes all of `bytes` to standard output, which is no console.
+bool writeToFile(const char* bytes, std::size_t size, const char*& reason) {
+    while (size > 0) {
+        const int written =
+            _write(1, bytes, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+        if (written < 0) {
+            reason = writeFailure();
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
     }
     return true;
 }
@@ -109,27 +153,17 @@ bool inputInBinary = false;
 bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason) {
     HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
     if (isConsole(console)) {
-        shownText.feed(std::string_view(bytes, size));
-        TextRun run;
-        while (shownText.nextRun(run)) {
-            if (!showRun(console, run)) {
-                reason = "the console cannot be written";
-                return false;
-            }
-        }
-        return true;
+        return showOnConsole(console, bytes, size, true, reason);
     }
-    while (size > 0) {
-        const int written =
-            _write(1, bytes, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
-        if (written < 0) {
-            reason = writeFailure();
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
+    return writeToFile(bytes, size, reason);
+}
+
+bool writeStandardOutputAsIs(const char* bytes, std::size_t size, const char*& reason) {
+    HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (isConsole(console)) {
+        return showOnConsole(console, bytes, size, false, reason);
     }
-    return true;
+    return writeToFile(bytes, size, reason);
 }
 
 void showStandardOutputAs(TextEncoding encoding) {
@@ -140,7 +174,7 @@ void finishStandardOutput() {
     HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
     TextRun run;
     if (isConsole(console) && shownText.releaseHeld(run)) {
-        showRun(console, run);
+        showRun(console, run, true);
     }
 }
 

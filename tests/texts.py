@@ -9,6 +9,27 @@ the case folders' expected outputs.
 Every text is bytes, as the programs write it on POSIX: lines end with LF.
 """
 
+# What a terminal is sent in place of a control in what the programs write there (a file or
+# a pipe gets every byte): C0 but Tab and LF in caret notation (ESC as ^[, a CR as ^M), DEL
+# as ^?, and each C1 control in UTF-8 (C2 80 to C2 9F) as <U+0080> to <U+009F>.
+def shown_at_a_terminal(text):
+    """The bytes `text` with each control that a terminal acts on in its visible form."""
+    shown = bytearray()
+    at = 0
+    while at < len(text):
+        byte = text[at]
+        if byte == 0xC2 and at + 1 < len(text) and 0x80 <= text[at + 1] <= 0x9F:
+            shown += b"<U+%04X>" % text[at + 1]
+            at += 2
+            continue
+        if (byte < 0x20 and byte not in b"\t\n") or byte == 0x7F:
+            shown += b"^" + bytes([byte ^ 0x40])
+        else:
+            shown.append(byte)
+        at += 1
+    return bytes(shown)
+
+
 # Kestrane's report: a line per leg, then the total.
 DESTINATION_LABEL = b"Destination: "
 COST_LABEL = b", Cost: $"

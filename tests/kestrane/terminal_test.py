@@ -90,7 +90,8 @@ def process_status(pid):
     try:
         with open(f"/proc/{pid}/status", encoding="ascii") as f:
             lines = f.read().splitlines()
-    except (FileNotFoundError, ProcessLookupError):  # reaped before, or while, it was read
+    except (FileNotFoundError, ProcessLookupError):
+        # Reaped before the open, or between the open and the read.
         return None
     return dict(line.split(":", 1) for line in lines if ":" in line)
 
@@ -172,6 +173,30 @@ def ends_by_the_key_alone(child):
     assert child.exitstatus == 0, f"exit status {child.exitstatus}"
     assert "x" not in child.before, f"the key was echoed: {child.before!r}"
     assert modes & KEY_AT_A_TIME == KEY_AT_A_TIME, "the terminal is left changed"
+
+
+# Destinations that would drive the terminal if it were sent them as they are: the title set
+# and the screen cleared, the bell, the cursor moved back or to the row's start, DEL, the C1
+# form of ESC [ in UTF-8; a Tab, which only moves to the next stop, stays. The first line
+# fills the output's 4,096-byte buffer up to the C2 of a C1 control: a write cuts it there.
+CONTROL_LEGS = [(b"X" * (4095 - len(texts.DESTINATION_LABEL)) + b"\xc2\x9b2J cut", 7),
+                (b"\x1b]0;title\x07\x1b[2J", 1), (b"bell\x07 and back\x08space", 2),
+                (b"a lone\rCR", 3), (b"DEL\x7f", 4), (b"CSI\xc2\x9b2J and NEL\xc2\x85", 5),
+                (b"Tab\tkept", 6)]
+
+
+def controls_in_destinations_are_shown_visibly(program):
+    with tempfile.TemporaryDirectory(prefix="kestrane-tty-") as workdir:
+        with open(os.path.join(workdir, "input.txt"), "wb") as f:
+            f.write(b"".join(b"%s\n%d\n" % leg for leg in CONTROL_LEGS))
+        child = spawn(program, workdir)
+        child.expect_exact(PROMPT)
+        report = texts.shown_at_a_terminal(texts.report(CONTROL_LEGS))
+        shown = child.before
+        assert shown == report.decode("latin-1").replace("\n", "\r\n"), f"shown: {shown!r}"
+        wait_until(lambda: waits_key_at_a_time(child.child_fd), "it sets the terminal for one key")
+        ends_by_the_key_alone(child)
+        assert child.before == "\r\n", f"after the prompt: {child.before!r}"
 
 
 def keys_typed_early_are_dropped(program, workdir):
@@ -743,6 +768,8 @@ def main():
             f.write(TRIP)
         one_key_ends_the_wait(program, workdir)
         print("ok: one key ends the wait and restores the terminal")
+        controls_in_destinations_are_shown_visibly(program)
+        print("ok: the controls in destinations are shown in their visible forms")
         for number, send in signals.items():
             a_signal_restores_the_terminal(program, workdir, number, send)
             print(f"ok: {signal.Signals(number).name} restores the terminal")

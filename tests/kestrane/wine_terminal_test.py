@@ -3,7 +3,8 @@
 show as they were written, whether the file is UTF-8, UTF-8 with a byte-order mark, ANSI
 (cp1252, and Shift-JIS on a Japanese Windows, even where a line of it alone would pass for
 UTF-8) or UTF-16 with a mark; long lines must show
-whole, with no character cut where the output is written or converted in pieces; the pause
+whole, with no character cut where the output is written or converted in pieces; controls in
+names must show in their visible forms (C1 in UTF-8 only: in cp1252 C2 85 is "Â…"); the pause
 then waits for a key, and one key ends it with status 0. A key pressed before the report
 appeared (pressed by console_keys.exe, since wine's console takes keys from the terminal only
 once a program reads) must be dropped, not end the pause. With its output redirected to a
@@ -44,6 +45,17 @@ def report(names):
     return texts.report([(name.encode(), float(cost)) for name, cost in names]).decode()
 
 
+CONTROL_NAMES = [("\x1b]0;title\x07\x1b[2J", "1"), ("bell\x07 DEL\x7f CSI\x9b2J", "2")]
+# In cp1252, "Â…" is C2 85.
+ANSI_CONTROL_NAMES = [("Café Â…\x1b[2J", "3")]
+
+
+def visible_report(names):
+    """The report of `names` as a console shows it: each control in its visible form."""
+    written = texts.report([(name.encode(), float(cost)) for name, cost in names])
+    return texts.shown_at_a_terminal(written).decode()
+
+
 # What, the file's bytes, the report it must show, what it runs under (the Japanese locale,
 # no command interpreter), and the keys pressed before it starts.
 CASES = [
@@ -78,6 +90,12 @@ CASES = [
     ("a cp1252 file on code page 932, a name ending in a lead byte",
      trip([("Café", "5"), ("Ré", "6")]).encode("cp1252"),
      report([("Caf・", "5"), ("R・", "6")]), "japanese", ""),
+    # Controls in names are shown, never obeyed: C0 as ^[ and the like in every encoding, C1
+    # in UTF-8 as <U+009B>; in cp1252, C2 85 is "Â…", two characters, and stays.
+    ("destinations holding controls, shown in their visible forms",
+     trip(CONTROL_NAMES).encode("utf-8"), visible_report(CONTROL_NAMES), None, ""),
+    ("an ANSI (cp1252) destination holding ESC and C2 85",
+     trip(ANSI_CONTROL_NAMES).encode("cp1252"), report([("Café Â…^[[2J", "3")]), None, ""),
     # Left in the console's input, the key would end the pause before it is seen.
     ("a key pressed before the pause, dropped", trip(NAMES).encode("utf-8"), report(NAMES),
      None, "y"),

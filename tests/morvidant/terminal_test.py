@@ -9,6 +9,7 @@ Usage: terminal_test.py PATH-TO-MORVIDANT
 import fcntl
 import os
 import sys
+import tempfile
 
 import pexpect
 
@@ -44,12 +45,39 @@ def whole_session(program, preexec=None):
     assert child.exitstatus == 0, f"exit status {child.exitstatus}"
 
 
+# Answers from a pipe, read at a terminal: names that would drive it if C listed them as they
+# are (the title set and the screen cleared, the bell, the cursor moved back or to the row's
+# start, DEL, the C1 form of ESC [ in UTF-8); a Tab stays.
+CONTROL_ANSWERS = [b"A", b"\x1b]0;title\x07\x1b[2J", b"B", b"\x1b]0;title\x07\x1b[2J",
+                   b"bell\x07 and back\x08space", b"A", b"a lone\rCR and DEL\x7f", b"B",
+                   b"a lone\rCR and DEL\x7f", b"CSI\xc2\x9b2J, NEL\xc2\x85 and Tab\t", b"C",
+                   b"D"]
+
+
+def controls_in_names_are_shown_visibly(program):
+    """With the answers from a pipe and the dialogue at a terminal, the whole of it compared."""
+    with tempfile.TemporaryDirectory(prefix="morvidant-tty-") as folder:
+        answers = os.path.join(folder, "answers.txt")
+        with open(answers, "wb") as f:
+            f.write(texts.as_typed(CONTROL_ANSWERS))
+        child = pexpect.spawn("sh", ["-c", 'cat "$1" | "$0"', program, answers],
+                              encoding="latin-1", timeout=10,
+                              env={"PATH": os.environ.get("PATH", "/usr/bin:/bin")})
+        child.expect(pexpect.EOF)
+        child.close()
+    expected = texts.shown_at_a_terminal(texts.morvidant_transcript(CONTROL_ANSWERS))
+    assert child.before == at_the_terminal(expected), f"shown: {child.before!r}"
+    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     whole_session(program)
     print("ok: a whole session at a terminal")
     whole_session(program, non_blocking)
     print("ok: a whole session at a non-blocking terminal")
+    controls_in_names_are_shown_visibly(program)
+    print("ok: the controls in names are shown in their visible forms")
 
 
 if __name__ == "__main__":

@@ -7,7 +7,8 @@ UTF-16 halves must be listed whole; with the output in a file, since wine's scre
 draw such characters. And Ctrl-Z and Enter first on a line (pressed by console_keys.exe,
 since wine's console drops a Ctrl-Z typed at the terminal) must end the input as its end does,
 and a Ctrl-Z inside a line must stay in the name.
-On code page 932, a Shift-JIS character that a write cuts must show whole.
+On code page 932, a Shift-JIS character that a write cuts must show whole. Controls in names
+must be listed in their visible forms, never obeyed.
 
 Usage: wine_terminal_test.py PATH-TO-MORVIDANT.EXE PATH-TO-CONSOLE_KEYS.EXE
 """
@@ -90,6 +91,29 @@ def shift_jis_cut_by_a_write(program):
     return None
 
 
+def controls_in_names_shown_visibly(program):
+    """A complaint, or None. With the answers from a file, names that hold ESC sequences, BEL,
+    DEL and a C1 control in UTF-8 must be listed with each control in its visible form: the
+    whole screen compared."""
+    answers = [b"A", b"\x1b]0;title\x07\x1b[2J", b"B", b"\x1b]0;title\x07\x1b[2J",
+               b"bell\x07 DEL\x7f CSI\xc2\x9b2J", b"C", b"D"]
+    with tempfile.TemporaryDirectory(prefix="morvidant-wine-") as folder:
+        with open(os.path.join(folder, "answers.txt"), "wb") as f:
+            f.write(b"".join(answer + b"\r\n" for answer in answers))
+        child = pexpect.spawn("sh", ["-c", f"exec wine '{program}' < answers.txt"], cwd=folder,
+                              env=dict(os.environ, LANG="C.UTF-8"), encoding="utf-8",
+                              codec_errors="replace", timeout=60, dimensions=(100, 200))
+        child.expect(pexpect.EOF)
+        child.close()
+    if child.exitstatus != 0:
+        return f"exit status {child.exitstatus}"
+    shown = screen_text(child.before)
+    expected = texts.shown_at_a_terminal(texts.morvidant_transcript(answers)).decode()
+    if "".join(shown.split()) != "".join(as_shown(expected).split()):
+        return f"the screen shows {shown!r}"
+    return None
+
+
 def ctrl_z_ends_the_input(program, console_keys):
     """A complaint, or None. After one answer, Ctrl-Z then Enter: the console echoes "^Z" and
     ends its line, and the program, at the end of its input, ends the console's line too and
@@ -142,7 +166,11 @@ def main():
     shift_jis_complaint = shift_jis_cut_by_a_write(program)
     print(f"{'FAILED' if shift_jis_complaint else 'ok'}: a Shift-JIS character cut by a write"
           + (f": {shift_jis_complaint}" if shift_jis_complaint else ""))
-    complaint = complaint or ctrl_z_complaint or inside_complaint or shift_jis_complaint
+    controls_complaint = controls_in_names_shown_visibly(program)
+    print(f"{'FAILED' if controls_complaint else 'ok'}: controls in names listed in their visible"
+          " forms" + (f": {controls_complaint}" if controls_complaint else ""))
+    complaint = (complaint or ctrl_z_complaint or inside_complaint or shift_jis_complaint
+                 or controls_complaint)
     console = WineConsole(program, os.getcwd())
     transcript = ""
     *before_answers, last = screens(TYPED)
