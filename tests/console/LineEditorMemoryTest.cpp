@@ -76,6 +76,8 @@ const std::vector<std::string> keys = {
     // Answers longer than a string keeps without the heap.
     "Workstation number one",
     "\r",
+    // What to write is taken after each key: this one's echo and moves make it grow.
+    "A long answer typed in one go\x1b[D\x1b[D\x1b[H\x1b[F\r",
     "Keyboard and mouse of the second desk",
     "\x1b[D",
     "\x1b[D",
@@ -141,9 +143,9 @@ Typing typeAll(std::size_t failedByte, std::size_t failAt, bool& failed) {
                 EXPECT_EQ(editor.output(), outputBefore);
                 step = editor.take(byte);
             }
-            screen.write(editor.output());
-            editor.output().clear();
             if (step == LineEditor::Step::answered) {
+                screen.write(editor.output());
+                editor.output().clear();
                 run.answers.push_back(editor.answer());
                 screen.write(prompt);
                 editor.startAnswer(prompt, columns);
@@ -151,6 +153,8 @@ Typing typeAll(std::size_t failedByte, std::size_t failAt, bool& failed) {
                 ++run.ends;
             }
         }
+        screen.write(editor.output());
+        editor.output().clear();
     }
     run.rows = screen.rows();
     EXPECT_EQ(screen.faults(), std::vector<std::string>());
@@ -160,7 +164,7 @@ Typing typeAll(std::size_t failedByte, std::size_t failAt, bool& failed) {
 TEST(LineEditorMemory, ABytesMemoryRunningOutLeavesTheEditorAsItWas) {
     bool failed = false;
     const Typing clean = typeAll(0, 0, failed);
-    ASSERT_EQ(clean.answers.size(), 3U);
+    ASSERT_EQ(clean.answers.size(), 4U);
     std::size_t bytes = 0;
     for (const std::string& key : keys) {
         bytes += key.size();
@@ -185,6 +189,45 @@ TEST(LineEditorMemory, ABytesMemoryRunningOutLeavesTheEditorAsItWas) {
     }
     // The allocation functions above are the ones the editor calls: else the sweep proves nothing.
     EXPECT_GT(failures, 0U);
+}
+
+TEST(LineEditorMemory, MemoryRunningOutInAResizeOrARedrawLeavesTheEditorAsItWas) {
+    for (const bool resize : {true, false}) {
+        std::string clean;
+        for (std::size_t failAt = 0;; ++failAt) {
+            LineEditor editor;
+            editor.startAnswer(prompt, columns);
+            for (const char byte : std::string(70, 'w') + "\x1b[D") {
+                editor.take(byte);
+            }
+            const std::string textBefore = editor.text();
+            const std::size_t cursorBefore = editor.cursor();
+            const std::string outputBefore = editor.output();
+            bool failed = false;
+            try {
+                allocationsBeforeFailure = failAt;
+                resize ? editor.resize(10) : editor.redraw();
+                allocationsBeforeFailure = 0;
+            } catch (const std::bad_alloc&) {
+                allocationsBeforeFailure = 0;
+                failed = true;
+                EXPECT_EQ(editor.text(), textBefore) << resize << failAt;
+                EXPECT_EQ(editor.cursor(), cursorBefore);
+                EXPECT_EQ(editor.output(), outputBefore);
+                resize ? editor.resize(10) : editor.redraw();
+            }
+            // Then the editor goes on as if memory had never run out.
+            editor.take('X');
+            if (failAt == 0) {
+                clean = editor.output();
+            } else {
+                EXPECT_EQ(editor.output(), clean) << resize << failAt;
+                if (!failed) {
+                    break;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
