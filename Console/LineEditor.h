@@ -1,0 +1,206 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The editing of answers typed at a terminal, with no terminal input or output of its own: the
+// caller puts the terminal in raw mode, feeds each byte typed to take(), writes output() to the
+// terminal and clears it, and says when the terminal's width has changed or it has come back.
+// Portable: nothing here knows the platform.
+//
+// What is typed:
+// - A character is a UTF-8 sequence, whatever the locale. A byte that begins no valid sequence,
+//   or whose sequence the next byte breaks, is a character of its own, kept as it is and shown
+//   as U+FFFD. A character followed by combining marks (zero columns) moves and is deleted as
+//   one. The columns are those of characterColumns() (CharacterWidth.h).
+// - Printable bytes (20 to 7E, and 80 to FF as above) and Tab are inserted at the cursor.
+// - Ctrl-V then any byte inserts that byte as it is (ESC, CR, Ctrl-Z, ...), but LF, which no
+//   answer holds: Ctrl-V then LF inserts nothing. A byte of 80 to FF after Ctrl-V joins the
+//   bytes around it into characters as a typed one does.
+// - Left and Right, and Ctrl-B and Ctrl-F: a character back or on (ESC [ D, ESC [ C, ESC O D,
+//   ESC O C). Ctrl-Left and Ctrl-Right (ESC [ 1 ; 5 D and C): to the start of the word before
+//   the cursor, to the end of the word after it; a word is a run of bytes other than blank and
+//   Tab.
+// - Home (ESC [ H, ESC O H, ESC [ 1 ~, ESC [ 7 ~, Ctrl-A), End (ESC [ F, ESC O F, ESC [ 4 ~,
+//   ESC [ 8 ~, Ctrl-E).
+// - Backspace (DEL, Ctrl-H) deletes the character before the cursor; Delete (ESC [ 3 ~) the one
+//   under it; Ctrl-K to the end, Ctrl-U to the start; Ctrl-W the word before the cursor and the
+//   blanks between it and the cursor.
+// - Up and Down (ESC [ A, ESC [ B, ESC O A, ESC O B, Ctrl-P, Ctrl-N) go through the history:
+//   every answer given since the editor was made, but empty ones and one the same as the answer
+//   before it, oldest first, one history for every prompt. Up from the answer being typed keeps
+//   it, and Down past the newest answer brings it back; an edit of an answer from the history
+//   is kept until Up or Down leaves it, as at the Windows console, and the history itself never
+//   changes but by a new answer.
+// - Enter (CR or LF) ends the answer. LF just after the CR that ended an answer is the rest of
+//   that line end and is dropped, so that CR LF is one Enter.
+// - Ctrl-D on an empty answer is the end of the input; elsewhere it deletes the character under
+//   the cursor.
+// - ESC begins an escape sequence: ESC [ then parameter bytes (30 to 3F), intermediate bytes
+//   (20 to 2F) and a final byte (40 to 7E); or ESC O then a final byte. A sequence that is no
+//   key above (bracketed paste's ESC [ 200 ~ and ESC [ 201 ~ among them) is dropped whole. A
+//   byte that can continue no sequence ends it: the sequence so far is dropped and the byte is
+//   taken afresh; so ESC then a byte other than [ and O drops the ESC only, and ESC ESC drops the
+//   first. Whatever a sequence's length, it needs no memory.
+// - Every other control byte (NUL, Ctrl-C if it ever comes, Ctrl-G, ...) is dropped.
+//
+// What is written (VT100 sequences, no query of the terminal ever):
+// - A character typed at the end of the answer is echoed as it is, once it is whole (the bytes
+//   of a UTF-8 character wait for its last), and Enter after it writes CR LF: a session typed
+//   without edits shows byte for byte what the terminal's own echo shows. Controls inserted
+//   with Ctrl-V are shown in their visible forms (VisibleControls.h), a byte that is no UTF-8
+//   as U+FFFD, and Tab as blanks up to the next multiple of 8 columns from the row's start (or
+//   to the row's end).
+// - A move writes only cursor moves. Any other change redraws, in one piece of output: CR,
+//   ESC [ n A up to the prompt's row, ESC [ J, the prompt and the answer in their visible forms,
+//   then the cursor moved back to its place (ESC [ n A, CR, ESC [ n C).
+// - Long answers wrap at the terminal's width as the terminal wraps them: a wide character
+//   that would not fit in the last column begins the next row. When a redraw ends exactly at
+//   the end of a row, it writes a blank and CR, so that the cursor stands at the next row's
+//   start rather than in the terminal's pending wrap.
+// - Enter moves the cursor below the answer first when it stands above its last row, then
+//   writes CR LF; when a redraw has already put it at the start of the row after the answer,
+//   it writes nothing.
+//
+// Memory: an answer is any length. When memory runs out, take() throws std::bad_alloc and the
+// byte is not taken: the answer, the history and the screen stay as they were before it (output
+// holds nothing of the byte), but that the bytes of a character left cut before it may have been
+// taken as characters of their own.
+class LineEditor {
+public:
+    // An empty history and an empty answer after an empty prompt, 80 columns wide.
+    LineEditor() = default;
+    LineEditor(const LineEditor&) = delete;
+    LineEditor& operator=(const LineEditor&) = delete;
+
+    // Starts an answer after `prompt`, the text already on the terminal's current row: the
+    // program wrote it from the row's start and the cursor stands after it. `columns` is the
+    // terminal's width, 0 or less when unknown (taken as 80); a width of 1 is taken as 2. The
+    // prompt is measured, and drawn on a redraw, by the same rules as an answer.
+    void startAnswer(std::string_view prompt, int columns);
+
+    enum class Step {
+        editing,    // the answer goes on
+        answered,   // answer() holds the answer, now in the history
+        endOfInput, // Ctrl-D on an empty answer: the input has ended
+    };
+
+    // Takes one byte typed. After `answered` the next byte begins a new answer, after an empty
+    // prompt at the start of the row that Enter moved to, unless startAnswer is called first.
+    Step take(char byte);
+
+    // What to write to the terminal now: take, resize and redraw append to it; the caller
+    // writes it and clears it.
+    std::string& output() { return pending; }
+
+    // The last answer given (no line end).
+    const std::string& answer() const { return finished; }
+
+    // The answer being typed so far, and the cursor's place in it, a byte offset at the start
+    // of a character.
+    const std::string& text() const { return buffer; }
+    std::size_t cursor() const { return cursorAt; }
+
+    // The terminal is `columns` wide now: the prompt's row and the answer are drawn again.
+    // Whether the terminal rewrapped the rows already drawn is not known: the redraw starts
+    // from the lower of the two rows that the prompt's first row can then be at, so that it
+    // never erases what stood above the prompt (at worst a stale copy of the answer's first rows
+    // stays above it).
+    void resize(int columns);
+
+    // The terminal is back after another program had it (after fg), and the cursor stands at
+    // the start of a row: the prompt and the answer are drawn again there as they were.
+    void redraw();
+
+private:
+    // A place on the terminal, in rows below the prompt's first row and columns from the row's
+    // start. `column` equals the width when a character has just been written in the last
+    // column and the terminal waits to wrap before the next one (its pending wrap).
+    struct Place {
+        int row = 0;
+        int column = 0;
+        bool operator==(const Place& other) const {
+            return row == other.row && column == other.column;
+        }
+    };
+
+    // What the bytes taken last have begun: an escape sequence, or Ctrl-V's literal next.
+    enum class Sequence { none, escape, controlSequence, singleShift, literalNext };
+
+    Step takeGround(unsigned char byte);
+    void takeTextByte(unsigned char byte);
+    void flushCutCharacter();
+    Step takeControl(unsigned char byte);
+    // Takes a byte inside an escape sequence; false when the byte can continue none, which
+    // ends the sequence, dropped, and is then the caller's to take afresh.
+    bool takeSequenceByte(unsigned char byte);
+    void runSequence(char final);
+    Step enter();
+
+    void moveLeft();
+    void moveRight();
+    void deleteUnderCursor();
+    void historyUp();
+    void historyDown();
+    void showHistoryEntry(std::size_t index);
+    std::size_t nextStop(std::size_t at) const;
+    std::size_t previousStop(std::size_t at) const;
+    std::size_t wordStartBefore(std::size_t at) const;
+    std::size_t wordEndAfter(std::size_t at) const;
+
+    // The edits: each keeps the editor as it was when memory runs out.
+    void insert(std::string_view bytes);
+    void deleteRange(std::size_t from, std::size_t to);
+    void moveCursorTo(std::size_t offset);
+    // Makes `edited` the answer, with the cursor at `newCursor`, and redraws it.
+    void replace(std::string edited, std::size_t newCursor);
+
+    // Appends the drawing of `text` to `out` (when not null) from `place`, which it moves on,
+    // on a terminal `width` wide; returns the cell where the character at `cursorOffset` shows
+    // (at the end of the text when `cursorOffset` is at or past its end).
+    static Place draw(std::string* out, std::string_view text, Place& place,
+                      std::size_t cursorOffset, int width);
+    static void drawCharacter(std::string* out, std::string_view character, Place& place,
+                              int width);
+    static void advance(std::string* out, std::string_view glyph, int glyphColumns, Place& place,
+                        int width);
+    // The place itself, or the next row's start for a place in the pending wrap.
+    static Place normalised(Place place, int width);
+    // Appends the cursor moves from `from` to `to`, both drawn already.
+    static void appendMove(std::string& out, Place from, Place to);
+    // Appends a whole redraw of the prompt and `text`, from `rowsUp` rows below the prompt's
+    // first row, with the cursor at `cursorOffset`; returns the drawing's end and, in `cell`,
+    // the cursor's place.
+    Place appendRedraw(std::string& out, int rowsUp, std::string_view text,
+                       std::size_t cursorOffset, Place& cell) const;
+    // The cell of the character at `offset` of the answer, at `width` columns.
+    Place cellOf(std::size_t offset, int width) const;
+
+    std::string prompt;
+    int columns = 80; // at least 2
+    std::string buffer;
+    std::size_t cursorAt = 0; // at the start of a character of `buffer`, or at its end
+    Place end;                // where the drawing of the prompt and `buffer` ends
+    Place terminalCursor;     // where the terminal's cursor stands
+
+    std::vector<std::string> history; // oldest first
+    std::size_t historyAt = 0;        // history.size() while the answer being typed shows
+    std::string draft;                // the answer being typed while history shows
+
+    Sequence sequence = Sequence::none;
+    char parameters[8] = {};        // a control sequence's parameter bytes, when few
+    std::size_t parameterCount = 0; // beyond sizeof parameters: the sequence is none of ours
+    bool unknownSequence = false;   // an intermediate byte or too many parameters came
+
+    char cutCharacter[4] = {}; // the bytes of a character still to be completed
+    std::size_t cutLength = 0;
+    std::size_t cutNeeded = 0; // the whole character's length, when cutLength > 0
+    unsigned char nextLow = 0x80;
+    unsigned char nextHigh = 0xBF;
+
+    bool afterCarriageReturn = false; // the last byte taken was a CR that ended an answer
+    std::string pending;
+    std::string finished;
+};

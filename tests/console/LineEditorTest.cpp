@@ -1,0 +1,699 @@
+#include "LineEditor.h"
+
+#include "ScreenModel.h"
+#include "Utf8.h"
+#include "VisibleControls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Keys as terminals send them.
+const std::string left = "\x1b[D";
+const std::string right = "\x1b[C";
+const std::string up = "\x1b[A";
+const std::string down = "\x1b[B";
+const std::string home = "\x1b[H";
+const std::string endKey = "\x1b[F";
+const std::string deleteKey = "\x1b[3~";
+const std::string ctrlLeft = "\x1b[1;5D";
+const std::string ctrlRight = "\x1b[1;5C";
+const std::string backspace = "\x7f";
+
+const std::string invalidMark = "\xef\xbf\xbd";
+
+// An editor at a fake terminal: what it writes goes to the screen, and is kept.
+struct Session {
+    Session(const std::string& prompt, int columns) : screen(columns) {
+        screen.write(prompt);
+        editor.startAnswer(prompt, columns);
+    }
+
+    // Types `keys`, one byte at a time; what the editor writes reaches the screen after each.
+    void type(std::string_view keys) {
+        for (const char key : keys) {
+            const LineEditor::Step step = editor.take(key);
+            written += editor.output();
+            screen.write(editor.output());
+            editor.output().clear();
+            if (step == LineEditor::Step::answered) {
+                answers.push_back(editor.answer());
+            } else if (step == LineEditor::Step::endOfInput) {
+                ++endsOfInput;
+            }
+        }
+    }
+
+    // What the keys write, alone.
+    std::string writtenBy(std::string_view keys) {
+        written.clear();
+        type(keys);
+        return written;
+    }
+
+    LineEditor editor;
+    ScreenModel screen;
+    std::string written;
+    std::vector<std::string> answers;
+    int endsOfInput = 0;
+};
+
+// The rows that the prompt and `text` should fill, found by writing their visible forms to a
+// fresh fake terminal, which wraps them; and the cell where the character at `cursor` shows.
+struct Expected {
+    std::vector<std::string> rows;
+    int cursorRow = 0;
+    int cursorColumn = 0;
+};
+
+// The length of the valid UTF-8 character at the start of `text`, else 0.
+std::size_t validCharacterLength(std::string_view text) {
+    unsigned char low = 0;
+    unsigned char high = 0;
+    const std::size_t length = utf8SequenceLength(static_cast<unsigned char>(text[0]), low, high);
+    if (length == 0 || length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// The visible form of the character at the start of `text`, written at `column` of a row
+// `columns` wide, and the bytes of `text` it stands for.
+std::string visibleForm(std::string_view text, int column, int columns, std::size_t& length) {
+    length = 1;
+    if (text[0] == '\t') {
+        return std::string(static_cast<std::size_t>(std::min(8 - column % 8, columns - column)),
+                           ' ');
+    }
+    const VisibleControl control = visibleControlAt(text);
+    if (!control.form.empty()) {
+        length = control.length;
+        return std::string(control.form);
+    }
+    const std::size_t valid = validCharacterLength(text);
+    if (valid == 0) {
+        return invalidMark;
+    }
+    length = valid;
+    return std::string(text.substr(0, valid));
+}
+
+void writeVisible(ScreenModel& screen, std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const int column = screen.inPendingWrap() ? 0 : screen.cursorColumn();
+        std::size_t length = 0;
+        screen.write(visibleForm(text.substr(at), column, screen.width(), length));
+        at += length;
+    }
+}
+
+Expected expectedScreen(const std::string& prompt, const std::string& text, std::size_t cursor,
+                        int columns) {
+    ScreenModel whole(columns);
+    writeVisible(whole, prompt);
+    writeVisible(whole, text);
+    ScreenModel before(columns);
+    writeVisible(before, prompt);
+    writeVisible(before, text.substr(0, cursor));
+    Expected expected{whole.rows(), before.cursorRow(), before.cursorColumn()};
+    if (before.inPendingWrap()) {
+        expected.cursorRow += 1;
+        expected.cursorColumn = 0;
+    } else if (cursor < text.size()) {
+        // The cursor stands where the character under it shows: a wide one that does not fit
+        // in the last column shows on the next row.
+        std::size_t length = 0;
+        const std::string form = visibleForm(std::string_view(text).substr(cursor),
+                                             before.cursorColumn(), columns, length);
+        const std::size_t first = std::max<std::size_t>(1, validCharacterLength(form));
+        if (before.cursorColumn() + ScreenModel::columnsOf(form.substr(0, first)) > columns) {
+            expected.cursorRow += 1;
+            expected.cursorColumn = 0;
+        }
+    }
+    return expected;
+}
+
+// Checks that the screen shows, from its row `firstRow` on, the prompt and the answer being
+// typed, with the cursor on the character under the editor's cursor.
+void expectShown(const Session& session, const std::string& prompt, int columns,
+                 const std::string& why, int firstRow = 0) {
+    const Expected expected =
+        expectedScreen(prompt, session.editor.text(), session.editor.cursor(), columns);
+    std::vector<std::string> rows = session.screen.rows();
+    rows.erase(rows.begin(), rows.begin() + std::min<std::ptrdiff_t>(firstRow, rows.size()));
+    EXPECT_EQ(rows, expected.rows) << why;
+    // In the terminal's pending wrap, the next character shows at the next row's start.
+    const bool pending = session.screen.inPendingWrap();
+    EXPECT_EQ(session.screen.cursorRow() + (pending ? 1 : 0) - firstRow, expected.cursorRow) << why;
+    EXPECT_EQ(pending ? 0 : session.screen.cursorColumn(), expected.cursorColumn) << why;
+    EXPECT_EQ(session.screen.faults(), std::vector<std::string>()) << why;
+}
+
+struct KeysCase {
+    const char* why;
+    std::string keys;
+    std::string answer;
+};
+
+// Each row types its keys after the prompt and then Enter; the answer must be as given, and
+// the screen must show the answer as it stood before Enter.
+void expectAnswers(const KeysCase* begin, const KeysCase* end, int columns = 80) {
+    for (const KeysCase* row = begin; row != end; ++row) {
+        Session session("> ", columns);
+        session.type(row->keys);
+        expectShown(session, "> ", columns, row->why);
+        session.type("\r");
+        EXPECT_EQ(session.answers, std::vector<std::string>{row->answer}) << row->why;
+    }
+}
+
+TEST(LineEditor, EditingKeysChangeTheAnswerAsTheyShould) {
+    const KeysCase cases[] = {
+        {"plain typing", "Workstation", "Workstation"},
+        {"Left then a letter inserts before the last", "Work" + left + "X", "WorXk"},
+        {"Left in application mode (ESC O D)", "Work\x1bOD\x1bODX", "WoXrk"},
+        {"Ctrl-B is Left", "Work\x02X", "WorXk"},
+        {"Left at the start stays there", "ab" + left + left + left + "X", "Xab"},
+        {"Right after Left", "Work" + left + left + right + "X", "WorXk"},
+        {"Right in application mode (ESC O C)", "ab" + left + left + "\x1bOCX", "aXb"},
+        {"Ctrl-F is Right", "ab" + left + left + "\x06X", "aXb"},
+        {"Right at the end stays there", "ab" + right + "X", "abX"},
+        {"Home (ESC [ H)", "bc" + home + "a", "abc"},
+        {"Home (ESC O H)", "bc\x1bOHa", "abc"},
+        {"Home (ESC [ 1 ~)", "bc\x1b[1~a", "abc"},
+        {"Home (ESC [ 7 ~)", "bc\x1b[7~a", "abc"},
+        {"Ctrl-A is Home",
+         "bc\x01"
+         "a",
+         "abc"},
+        {"End (ESC [ F)", "ab" + home + endKey + "c", "abc"},
+        {"End (ESC O F)", "ab" + home + "\x1bOFc", "abc"},
+        {"End (ESC [ 4 ~)", "ab" + home + "\x1b[4~c", "abc"},
+        {"End (ESC [ 8 ~)", "ab" + home + "\x1b[8~c", "abc"},
+        {"Ctrl-E is End",
+         "ab\x01\x05"
+         "c",
+         "abc"},
+        {"Backspace (DEL) deletes the character before the cursor", "abc" + backspace, "ab"},
+        {"Backspace (Ctrl-H)", "abc\x08", "ab"},
+        {"Backspace inside", "abc" + left + backspace, "ac"},
+        {"Backspace at the start does nothing", "abc" + home + backspace, "abc"},
+        {"Delete deletes the character under the cursor", "abc" + home + deleteKey, "bc"},
+        {"Delete at the end does nothing", "abc" + deleteKey, "abc"},
+        {"Ctrl-D inside deletes the character under the cursor", "abc" + left + "\x04", "ab"},
+        {"Ctrl-D at the end of some text does nothing", "abc\x04", "abc"},
+        {"Ctrl-K deletes to the end", "abcd" + left + left + "\x0b", "ab"},
+        {"Ctrl-U deletes to the start", "abcd" + left + "\x15", "d"},
+        {"Ctrl-W deletes the word before the cursor", "one two", "one two"},
+        {"Ctrl-W: the word and the blanks after it", "one two  \x17", "one "},
+        {"Ctrl-W twice", "one two\x17\x17", ""},
+        {"Ctrl-W inside a word deletes its start", "one two" + left + "\x17", "one o"},
+        {"Ctrl-W takes Tab for a blank", "one\ttwo\x17", "one\t"},
+        {"Ctrl-Left to the word's start", "one two" + ctrlLeft + "X", "one Xtwo"},
+        {"Ctrl-Left over blanks too", "one two  " + ctrlLeft + ctrlLeft + "X", "Xone two  "},
+        {"Ctrl-Right to the word's end", "one two" + home + ctrlRight + "X", "oneX two"},
+        {"Ctrl-Right over blanks", "one  two" + home + ctrlRight + ctrlRight + "X", "one  twoX"},
+        {"Tab is inserted", "a\tb", "a\tb"},
+        {"Tab inside", "ab" + left + "\t", "a\tb"},
+        {"Ctrl-V then ESC inserts ESC",
+         "a\x16\x1b"
+         "b",
+         "a\x1b"
+         "b"},
+        {"Ctrl-V then Ctrl-Z", "\x16\x1a", "\x1a"},
+        {"Ctrl-V then CR inserts CR", "a\x16\rb", "a\rb"},
+        {"Ctrl-V then DEL", "a\x16\x7f", "a\x7f"},
+        {"Ctrl-V then NUL", std::string("a\x16\0b", 4), std::string("a\0b", 3)},
+        {"Ctrl-V then LF inserts nothing", "a\x16\nb", "ab"},
+        {"Ctrl-V then a letter", "\x16q", "q"},
+        {"Ctrl-V then a UTF-8 character's bytes", "\x16\xc3\x16\xa9", "\xc3\xa9"},
+        {"other controls are dropped",
+         std::string("a\x00\x03\x07\x0c\x11\x12\x13\x14\x18\x19\x1a"
+                     "\x1c\x1d\x1e\x1fz",
+                     18),
+         "az"},
+    };
+    expectAnswers(std::begin(cases), std::end(cases));
+}
+
+TEST(LineEditor, EscapeSequencesThatAreNoKeyAreDroppedWhole) {
+    const KeysCase cases[] = {
+        {"bracketed paste's marks", "\x1b[200~pasted\x1b[201~", "pasted"},
+        {"Shift-Left", "ab\x1b[1;2DX", "abX"},
+        {"Ctrl-Delete", "ab" + left + "\x1b[3;5~", "ab"},
+        {"F5", "a\x1b[15~b", "ab"},
+        {"F1 in application mode", "a\x1bOPb", "ab"},
+        {"an unknown final byte", "a\x1b[Zb", "ab"},
+        {"an intermediate byte", "a\x1b[ Db", "ab"},
+        {"a private parameter", "a\x1b[?1;2cb", "ab"},
+        {"a parameter longer than any key's", "a\x1b[1111111111111111111111111Db", "ab"},
+        {"ESC then a letter drops the ESC only", "a\x1bxb", "axb"},
+        {"ESC ESC drops the first", "ab\x1b\x1b[DX", "aXb"},
+        {"ESC then DEL: the ESC dropped, DEL is Backspace", "ab\x1b\x7f", "a"},
+        {"a byte that cannot continue a sequence is taken afresh", "ab\x1b[1\x7f", "a"},
+        {"the same in ESC O", "ab\x1bO\x7f", "a"},
+        {"a sequence cut by Ctrl-A",
+         "bc\x1b[\x01"
+         "a",
+         "abc"},
+        {"a high byte inside a sequence", "a\x1b[\xc3\xa9", "a\xc3\xa9"},
+    };
+    expectAnswers(std::begin(cases), std::end(cases));
+}
+
+TEST(LineEditor, CharactersAreUtf8WhateverTheirBytes) {
+    const KeysCase cases[] = {
+        {"a two-byte character is deleted whole", "Caf\xc3\xa9" + backspace, "Caf"},
+        {"a three-byte character",
+         "\xe2\x82\xac"
+         "1" +
+             left + backspace,
+         "1"},
+        {"a four-byte character", "\xf0\x9f\x98\x80" + left + "a", "a\xf0\x9f\x98\x80"},
+        {"a wide character", "\xe6\x9d\xb1\xe4\xba\xac" + left + deleteKey, "\xe6\x9d\xb1"},
+        {"a combining mark moves with its letter",
+         "e\xcc\x81"
+         "x" +
+             left + left + "a",
+         "ae\xcc\x81"
+         "x"},
+        {"a combining mark is deleted with its letter", "xe\xcc\x81" + backspace, "x"},
+        {"two combining marks", "e\xcc\x81\xcc\xa7" + home + deleteKey, ""},
+        {"a combining mark at the start stands alone",
+         "\xcc\x81"
+         "a" +
+             home + right + "b",
+         "\xcc\x81"
+         "ba"},
+        {"a Latin-1 byte is kept", "S\xe3o", "S\xe3o"},
+        {"a Latin-1 byte is one character", "S\xe3o" + left + backspace, "So"},
+        {"a lone continuation byte",
+         "a\x80"
+         "b",
+         "a\x80"
+         "b"},
+        {"bytes that begin nothing", "\xff\xfe\xc0\xc1\xf5", "\xff\xfe\xc0\xc1\xf5"},
+        {"an overlong form is two characters", "\xc0\xaf" + backspace, "\xc0"},
+        {"a surrogate is three characters", "\xed\xa0\x80" + backspace + backspace, "\xed"},
+        {"a character cut by Enter is kept", "ab\xe2\x82", "ab\xe2\x82"},
+        {"a character cut by a key: its bytes are characters", "\xe2\x82" + left + backspace,
+         "\x82"},
+        {"a character cut by the next character",
+         "\xc3"
+         "A",
+         "\xc3"
+         "A"},
+        {"a character cut by another's lead byte", "\xc3\xc3\xa9", "\xc3\xc3\xa9"},
+        {"bytes that an edit joins are one character",
+         "\xe2" + left + right + "\x82\xac" + backspace, ""},
+        {"typed inside, a character waits for its last byte", "ab" + left + "\xc3\xa9",
+         "a\xc3\xa9"
+         "b"},
+        {"a C1 control in UTF-8 is kept",
+         "a\xc2\x85"
+         "b",
+         "a\xc2\x85"
+         "b"},
+    };
+    expectAnswers(std::begin(cases), std::end(cases));
+}
+
+TEST(LineEditor, EnterEndsTheAnswerAndCrLfIsOneEnter) {
+    struct EnterCase {
+        const char* why;
+        std::string keys;
+        std::vector<std::string> answers;
+    };
+    const EnterCase cases[] = {
+        {"CR", "a\r", {"a"}},
+        {"LF", "a\n", {"a"}},
+        {"CR LF is one Enter", "a\r\nb\r\n", {"a", "b"}},
+        {"LF LF is two", "a\n\n", {"a", ""}},
+        {"CR CR is two", "a\r\r", {"a", ""}},
+        {"LF CR is two", "a\n\r", {"a", ""}},
+        {"an LF after a key is an Enter", "a\r" + left + "\n", {"a", ""}},
+        {"three answers pasted in one go",
+         "Workstation\rKeyboard\rScreen\r",
+         {"Workstation", "Keyboard", "Screen"}},
+        {"Enter with the cursor inside", "abc" + home + "\r", {"abc"}},
+    };
+    for (const EnterCase& row : cases) {
+        Session session("> ", 80);
+        session.type(row.keys);
+        EXPECT_EQ(session.answers, row.answers) << row.why;
+    }
+}
+
+TEST(LineEditor, CtrlDOnAnEmptyAnswerIsTheEndOfTheInput) {
+    struct EndCase {
+        const char* why;
+        std::string keys;
+        int ends;
+    };
+    const EndCase cases[] = {
+        {"at once", "\x04", 1},
+        {"after text deleted", "ab\x7f\x7f\x04", 1},
+        {"not after text", "ab\x04", 0},
+        {"not after a cut character, which is text", "\xc3\x04", 0},
+        {"after an answer", "ab\r\x04", 1},
+        {"inside an escape sequence it ends the sequence", "\x1b[\x04", 1},
+    };
+    for (const EndCase& row : cases) {
+        Session session("> ", 80);
+        EXPECT_EQ(session.writtenBy(row.keys).find("\x04"), std::string::npos) << row.why;
+        EXPECT_EQ(session.endsOfInput, row.ends) << row.why;
+    }
+    Session session("> ", 80);
+    EXPECT_EQ(session.writtenBy("\x04"), "") << "the program ends the line itself";
+}
+
+TEST(LineEditor, UpAndDownGoThroughTheAnswersGiven) {
+    struct HistoryCase {
+        const char* why;
+        std::string keys;
+        std::vector<std::string> answers;
+    };
+    const HistoryCase cases[] = {
+        {"Up brings the last answer", "one\rtwo\r" + up + "\r", {"one", "two", "two"}},
+        {"Up twice the one before", "one\rtwo\r" + up + up + "\r", {"one", "two", "one"}},
+        {"Up past the oldest stays there", "one\r" + up + up + up + "\r", {"one", "one"}},
+        {"Down comes back", "one\rtwo\r" + up + up + down + "\r", {"one", "two", "two"}},
+        {"Down past the newest brings back what was being typed",
+         "one\rtwo\rthr" + up + up + down + down + "ee\r",
+         {"one", "two", "three"}},
+        {"Down at the answer being typed does nothing", "one\rab" + down + "\r", {"one", "ab"}},
+        {"Up with no history does nothing", "ab" + up + "\r", {"ab"}},
+        {"application mode and Ctrl-P, Ctrl-N",
+         "one\rtwo\r\x1bOA\x1bOA\x1bOB\r\x10\x10\x0e\x10\r",
+         {"one", "two", "two", "one"}},
+        {"an answer from the history can be edited", "Work\r" + up + "s\r", {"Work", "Works"}},
+        {"the edit does not change the history",
+         "Work\r" + up + "s" + down + up + "\r",
+         {"Work", "Work"}},
+        {"empty answers are not kept", "one\r\r" + up + "\r", {"one", "", "one"}},
+        {"an answer the same as the last is kept once",
+         "one\rtwo\rtwo\r" + up + up + "\r",
+         {"one", "two", "two", "one"}},
+        {"the history shows whole, with the cursor at its end",
+         "abc\r" + up + left + "X\r",
+         {"abc", "abXc"}},
+    };
+    for (const HistoryCase& row : cases) {
+        Session session("> ", 80);
+        session.type(row.keys);
+        EXPECT_EQ(session.answers, row.answers) << row.why;
+    }
+}
+
+TEST(LineEditor, PlainTypingIsEchoedByteForByteAndEnterWritesCrLf) {
+    const std::string cases[] = {
+        "Workstation",
+        "Caf\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac \xf0\x9f\x98\x80 e\xcc\x81",
+        // Longer than the row: the terminal wraps it.
+        std::string(200, 'x'),
+        // A wide character at the last column: the terminal moves it to the next row.
+        std::string(17, 'x') + "\xe6\x9d\xb1\xe6\x9d\xb1",
+        "",
+    };
+    for (const std::string& typed : cases) {
+        Session session("> ", 20);
+        EXPECT_EQ(session.writtenBy(typed + "\r"), typed + "\r\n") << typed;
+        EXPECT_EQ(session.answers, std::vector<std::string>{typed});
+    }
+    // And so does a paste of several answers.
+    Session session("Option: ", 80);
+    EXPECT_EQ(session.writtenBy("A\rWorkstation\r"), "A\r\nWorkstation\r\n");
+}
+
+TEST(LineEditor, WhatIsNoPlainTextIsEchoedInAVisibleForm) {
+    struct EchoCase {
+        const char* why;
+        std::string keys;
+        std::string echo;
+    };
+    const std::string c1Form(visibleControlAt("\xc2\x85").form);
+    const EchoCase cases[] = {
+        {"ESC through Ctrl-V", "a\x16\x1b", "a^["},
+        {"DEL through Ctrl-V", "\x16\x7f", "^?"},
+        {"CR through Ctrl-V", "\x16\r", "^M"},
+        {"a C1 control", "\xc2\x85", c1Form},
+        {"a byte that is no UTF-8", "S\xe3o", "S" + invalidMark + "o"},
+        {"a cut character, once cut",
+         "\xe2\x82"
+         "a",
+         invalidMark + invalidMark + "a"},
+        {"a character waits for its last byte", "\xe2\x82", ""},
+        {"Tab as blanks to the next multiple of 8", "> ab\t", "> ab    "},
+        {"Tab at a multiple of 8", "12345678\t", "12345678        "},
+        {"dropped keys write nothing", "\x1b[200~\x07\x1b[201~", ""},
+        {"a move that goes nowhere writes nothing", left + home + right.substr(0, 2), ""},
+    };
+    for (const EchoCase& row : cases) {
+        Session session("", 40);
+        EXPECT_EQ(session.writtenBy(row.keys), row.echo) << row.why;
+    }
+}
+
+TEST(LineEditor, AnEditRedrawsInOneWriteAndAMoveOnlyMoves) {
+    Session session("> ", 80);
+    session.type("abc");
+    EXPECT_EQ(session.writtenBy(left), "\r\x1b[4C");
+    EXPECT_EQ(session.writtenBy("X"), "\r\x1b[J> abXc\r\x1b[5C");
+    EXPECT_EQ(session.writtenBy(home), "\r\x1b[2C");
+    EXPECT_EQ(session.writtenBy(deleteKey), "\r\x1b[J> bXc\r\x1b[2C");
+    EXPECT_EQ(session.writtenBy(endKey), "\r\x1b[5C");
+    EXPECT_EQ(session.writtenBy(backspace), "\r\x1b[J> bX");
+    EXPECT_EQ(session.writtenBy("\r"), "\r\n");
+
+    // Over three rows of 10: up to the prompt's row, and back down to the cursor.
+    Session wrapped("> ", 10);
+    wrapped.type(std::string(20, 'x'));
+    EXPECT_EQ(wrapped.writtenBy(home), "\x1b[2A");
+    EXPECT_EQ(wrapped.writtenBy(endKey), "\x1b[2B");
+    EXPECT_EQ(wrapped.writtenBy(left + "y"),
+              "\r\x1b[1C\r\x1b[2A\x1b[J> " + std::string(19, 'x') + "yx\r\x1b[2C");
+    EXPECT_EQ(wrapped.writtenBy("\x01\r"), "\x1b[2A\x1b[2B\r\n");
+}
+
+TEST(LineEditor, ARedrawThatFillsItsLastRowLeavesThePendingWrapAtOnce) {
+    // An answer from the history that fills the prompt's row exactly.
+    Session session("> ", 10);
+    session.type(std::string(8, 'x') + "\r");
+    session.screen = ScreenModel(10);
+    session.screen.write("> ");
+    session.editor.startAnswer("> ", 10);
+    EXPECT_EQ(session.writtenBy(up), "\r\x1b[J> xxxxxxxx \r");
+    expectShown(session, "> ", 10, "after the redraw");
+    // A zero-width mark there would join the blank, not the last x: it redraws.
+    Session mark("> ", 10);
+    mark.type(std::string(8, 'x') + "\r");
+    mark.screen = ScreenModel(10);
+    mark.screen.write("> ");
+    mark.editor.startAnswer("> ", 10);
+    mark.type(up + "\xcc\x81");
+    expectShown(mark, "> ", 10, "a combining mark after the forced wrap");
+    EXPECT_EQ(mark.screen.rows(), (std::vector<std::string>{"> xxxxxxxx\xcc\x81"}));
+    // Enter finds the cursor below the answer already.
+    EXPECT_EQ(session.writtenBy("\r"), "");
+    EXPECT_EQ(session.screen.cursorRow(), 1);
+    EXPECT_EQ(session.screen.cursorColumn(), 0);
+    // With the cursor elsewhere, the redraw comes back up from the forced wrap.
+    Session inside("> ", 10);
+    inside.type(std::string(7, 'x') + left + "y");
+    EXPECT_EQ(inside.written.substr(inside.written.rfind("\x1b[J")),
+              "\x1b[J> xxxxxxyx \r\x1b[1A\r\x1b[9C");
+    expectShown(inside, "> ", 10, "the cursor on the last column");
+    EXPECT_EQ(inside.writtenBy("\r"), "\r\n");
+    EXPECT_EQ(inside.screen.cursorRow(), 1);
+    // End there moves to the row that the forced wrap made.
+    inside.type(std::string(10, 'x') + "\r" + up + left);
+    expectShown(inside, "", 10, "Left after the forced wrap", 2);
+    EXPECT_EQ(inside.writtenBy(endKey), "\r\x1b[J" + std::string(10, 'x') + " \r");
+    expectShown(inside, "", 10, "End after the forced wrap", 2);
+}
+
+TEST(LineEditor, LongAnswersWrapAndStayEditable) {
+    // Three times the terminal's width, edited at both ends and in the middle.
+    const int columns = 20;
+    Session session("Enter system name: ", columns);
+    const std::string prompt = "Enter system name: ";
+    const std::string steps[] = {
+        std::string(60, 'a'),
+        home,
+        "B",
+        endKey,
+        "E",
+        ctrlLeft,
+        std::string(25, 'c'),
+        home + right + right,
+        "\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1",
+        "\t\t",
+        "e\xcc\x81",
+        "\x16\x1b",
+        "\xff",
+        endKey + std::string(3, '\x7f'),
+        home + "\x0b",
+        "z" + left + "\x15",
+    };
+    for (const std::string& keys : steps) {
+        session.type(keys);
+        expectShown(session, prompt, columns, "after " + keys);
+    }
+    session.type("\r");
+    EXPECT_EQ(session.answers, std::vector<std::string>{"z"});
+}
+
+TEST(LineEditor, WideCharactersNearTheRowsEnd) {
+    // The prompt's width puts each wide character in turn at the last column.
+    for (int promptWidth = 0; promptWidth < 10; ++promptWidth) {
+        const std::string prompt(static_cast<std::size_t>(promptWidth), '>');
+        for (const std::string& keys :
+             {std::string("\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1"),
+              "a\xe6\x9d\xb1"
+              "b\xe6\x9d\xb1" +
+                  home + "\xf0\x9f\x98\x80" + right + right,
+              std::string("\t\ta\tb\t") + home + "cd" + endKey + "\t"}) {
+            Session session(prompt, 9);
+            for (const char key : keys) {
+                session.type(std::string(1, key));
+                expectShown(session, prompt, 9, "prompt " + prompt + ", keys " + keys);
+            }
+        }
+    }
+}
+
+TEST(LineEditor, AResizeRedrawsTheAnswer) {
+    const std::string prompt = "Enter system name: ";
+    // Narrower: the terminal keeps its rows and cuts them.
+    for (const int narrower : {30, 19, 10, 7}) {
+        Session session(prompt, 40);
+        session.type(std::string(50, 'w') + left + left);
+        session.screen.resize(narrower);
+        session.editor.resize(narrower);
+        session.screen.write(session.editor.output());
+        session.editor.output().clear();
+        expectShown(session, prompt, narrower, "narrower " + std::to_string(narrower));
+        session.type("X");
+        expectShown(session, prompt, narrower, "then typing");
+    }
+    // Wider: the rows kept by the terminal are now fewer than the editor counts, so it starts
+    // no higher than the prompt's row can be, and nothing above it is touched.
+    Session session(prompt, 20);
+    session.type(std::string(50, 'w'));
+    session.screen.resize(80);
+    session.editor.resize(80);
+    session.screen.write(session.editor.output());
+    session.editor.output().clear();
+    expectShown(session, prompt, 80, "wider", 3);
+    // An unknown width is 80, and a width of 1 is taken as 2.
+    Session unknown(prompt, 0);
+    unknown.type(std::string(70, 'u'));
+    unknown.editor.resize(1);
+    EXPECT_EQ(unknown.editor.output().find("\x1b[J"), 1 + std::string("\x1b[1A").size());
+}
+
+TEST(LineEditor, ARedrawAfterTheTerminalComesBackShowsTheAnswerAsItWas) {
+    const std::string prompt = "Option: ";
+    Session session(prompt, 10);
+    session.type("abcdefghijkl" + left + left);
+    // What a shell writes while the program is stopped, and after fg.
+    session.screen.write("\r\n[1]+  Stopped\r\nmorvidant\r\n");
+    const int firstRow = session.screen.cursorRow();
+    session.editor.redraw();
+    session.screen.write(session.editor.output());
+    session.editor.output().clear();
+    expectShown(session, prompt, 10, "after fg", firstRow);
+    session.type("X");
+    expectShown(session, prompt, 10, "typing after fg", firstRow);
+    session.type("\r");
+    EXPECT_EQ(session.answers, std::vector<std::string>{"abcdefghijXkl"});
+}
+
+TEST(LineEditor, EnterLeavesTheCursorBelowTheWholeAnswer) {
+    for (const std::string& move : {home, std::string(), left, home + right}) {
+        Session session("> ", 10);
+        session.type(std::string(25, 'x') + move + "\r");
+        EXPECT_EQ(session.screen.cursorRow(), 3) << move;
+        EXPECT_EQ(session.screen.cursorColumn(), 0) << move;
+        // The next answer begins there, after no prompt, unless one is started.
+        session.type("next" + left + "N");
+        expectShown(session, "", 10, "the next answer", 3);
+    }
+}
+
+TEST(LineEditor, AnyKeysKeepTheScreenRight) {
+    // Random keys of every kind, the screen checked after each.
+    const std::string keys[] = {
+        "a",
+        "b",
+        " ",
+        "\t",
+        "\xc3\xa9",
+        "\xe6\x9d\xb1",
+        "\xf0\x9f\x98\x80",
+        "\xcc\x81",
+        "\xff",
+        "\xe2\x82",
+        "\x80",
+        left,
+        right,
+        home,
+        endKey,
+        backspace,
+        deleteKey,
+        "\x0b",
+        "\x15",
+        "\x17",
+        ctrlLeft,
+        ctrlRight,
+        "\x16\x1b",
+        "\x16\r",
+        "\xc2\x85",
+        up,
+        down,
+        "\x04",
+    };
+    const int widths[] = {7, 10, 13};
+    std::mt19937 random(20240611);
+    for (const int columns : widths) {
+        for (int run = 0; run < 20; ++run) {
+            const std::string prompt(random() % 12, '>');
+            Session session(prompt, columns);
+            std::string typed;
+            for (int count = 0; count < 60; ++count) {
+                const std::string& key = keys[random() % std::size(keys)];
+                typed += key;
+                session.type(key);
+                expectShown(session, prompt, columns, "typed so far: " + typed);
+                if (::testing::Test::HasFailure()) {
+                    return;
+                }
+                if (random() % 20 == 0) {
+                    session.type("\r");
+                    // A new answer on a fresh screen, with the history kept.
+                    session.screen = ScreenModel(columns);
+                    session.screen.write(prompt);
+                    session.editor.startAnswer(prompt, columns);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
