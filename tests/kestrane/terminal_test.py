@@ -4,8 +4,9 @@ After every way the wait can end, the terminal must be as it was: canonical, wit
 Beyond that: keys typed early are dropped, and the rest of a key of several bytes too; Ctrl-Z
 puts the terminal back while it is stopped, each time, and fg (also after `&`) leaves it
 waiting for one key; SIGCONT sets the wait's settings again, but never after the key; a flood
-of SIGTSTP does no harm; a signal ignored at the start stays ignored; and a non-blocking
-terminal is waited on without spinning.
+of SIGTSTP does no harm; a signal ignored at the start stays ignored; a standard output that
+cannot be written (a full disk, or the terminal itself opened read-only) ends it at once;
+and a non-blocking terminal is waited on without spinning.
 
 Usage: terminal_test.py PATH-TO-KESTRANE
 """
@@ -568,16 +569,27 @@ def rest_of_a_key_is_dropped(program, workdir):
     assert child.exitstatus == 0, f"exit status {child.exitstatus}"
 
 
-def no_wait_once_output_failed(program, workdir):
+# Standard outputs that cannot be written: the redirection, what it is, and the reason that
+# the one line on standard error gives.
+FAILING_OUTPUTS = [
+    (">/dev/full", "a full disk", "No space left on device"),
+    # Still a terminal, so only the failed output tells the pause not to wait.
+    ("1</dev/tty", "the terminal opened read-only", "Bad file descriptor"),
+]
+
+
+def no_wait_once_output_failed(program, workdir, redirect, what, reason):
     # Standard input is the terminal, so only the failed output can keep it from waiting.
-    child = spawn("/bin/sh", workdir, ["-c", f"exec '{program}' >/dev/full"])
+    child = spawn("/bin/sh", workdir, ["-c", f"exec '{program}' {redirect}"])
     wait_until(lambda: ended(child.pid) or waiting_for_a_key(child.pid, child.child_fd),
-               "with standard output a full disk it ends")
-    assert ended(child.pid), "with standard output a full disk it waits for a key"
+               f"with standard output {what} it ends")
+    assert ended(child.pid), f"with standard output {what} it waits for a key"
     child.expect(pexpect.EOF)
     child.close()
-    assert child.exitstatus == 1, f"exit status {child.exitstatus}"
-    assert child.before.startswith(texts.KESTRANE_WRITE_FAILURE.decode()), repr(child.before)
+    assert child.exitstatus == 1, f"{what}: exit status {child.exitstatus}"
+    # All that the terminal shows is standard error's line.
+    expected = texts.KESTRANE_WRITE_FAILURE.decode() + reason + "\r\n"
+    assert child.before == expected, f"{what}: the terminal shows {child.before!r}"
 
 
 def report_elsewhere_ends_by_itself(program, workdir, redirect, what):
@@ -619,8 +631,9 @@ def main():
         for number, send in signals.items():
             a_signal_restores_the_terminal(program, workdir, number, send)
             print(f"ok: {signal.Signals(number).name} restores the terminal")
-        no_wait_once_output_failed(program, workdir)
-        print("ok: no wait once the output has failed")
+        for redirect, what, reason in FAILING_OUTPUTS:
+            no_wait_once_output_failed(program, workdir, redirect, what, reason)
+            print(f"ok: no wait once the output has failed: {what}")
         stopped_and_continued_in_a_shell(program, workdir)
         print("ok: after Ctrl-Z and fg in a shell it still waits for one key")
         ctrl_z_puts_the_terminal_back_each_time(program, workdir)
