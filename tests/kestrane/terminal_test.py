@@ -317,16 +317,12 @@ def started_in_the_background_then_fg(program, workdir):
     shell.sendline("fg")
     shell.expect_exact("fg\r\n")
     shell.expect_exact(program)
-    # bash's line editor clears canonical mode and echo as well, so only a prompt tells
-    # that the program has ended.
-    try:
-        shell.expect_exact("$ ", timeout=1)
-        raise AssertionError(f"after & and fg it ended without a key: {shell.before!r}")
-    except pexpect.TIMEOUT:
-        pass
-    wait_until(lambda: (os.tcgetpgrp(shell.child_fd) == pid
-                        and waiting_for_a_key(pid, shell.child_fd)),
+    # bash's line editor clears canonical mode and echo as well, so the terminal alone does
+    # not tell the wait from the shell's prompt: the job must be in front, asleep.
+    wait_until(lambda: ended(pid) or (os.tcgetpgrp(shell.child_fd) == pid
+                                      and waiting_for_a_key(pid, shell.child_fd)),
                "after & and fg it waits for a key in the foreground")
+    assert not ended(pid), f"after & and fg it ended without a key: {shell.before!r}"
     one_key_ends_the_job(shell, "after & and fg")
 
 
