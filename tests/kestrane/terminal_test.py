@@ -358,8 +358,8 @@ def background_job_leaves_the_terminal_alone(program, workdir):
     shell.expect(r"started (\d+)\r\n")
     pid = int(shell.match.group(1))
     shell.expect_exact(PROMPT)
-    # It does not wait there: it ends. Stopped (by SIGTTIN, reading from the background) it
-    # has taken the terminal too; still running, it waits where it must not.
+    # It must not wait there, but end: stopped (by SIGTTIN, as it read from the background)
+    # or still running after the prompt, it waits.
     wait_until(lambda: process_state(pid) in (None, "Z", "T"), "in the background it ends")
     assert ended(pid), "in the background it stopped to read the terminal"
     modes = local_modes(shell)
