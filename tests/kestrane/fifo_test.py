@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
-"""Runs kestrane with input.txt a FIFO whose writer sends the trip in two pieces, waiting
-between them, so that the file's first read brings only the start of a byte-order mark. The
-report must be the one that the same bytes give as a plain file (POSIX).
+"""Runs kestrane with input.txt a FIFO whose writer sends the trip in two pieces, the second
+only once the program has taken the first, so that the file's first read brings only the
+start of a byte-order mark. The report must be the one that the same bytes give as a plain
+file (POSIX).
 
 Usage: fifo_test.py KESTRANE
 """
+import fcntl
 import os
 import subprocess
 import sys
+import struct
 import tempfile
+import termios
 import threading
 import time
+
+# How long a step may take before the test gives up on it: only a failure waits so long.
+PATIENCE = 60
 
 # Why, and the two pieces the writer sends.
 CASES = [
@@ -28,7 +35,18 @@ CASES = [
 
 def run(program, folder):
     return subprocess.run([program], cwd=folder, stdin=subprocess.DEVNULL,
-                          capture_output=True, timeout=30)
+                          capture_output=True, timeout=PATIENCE)
+
+
+def taken(fifo):
+    """Waits until the reader of `fifo` (a file open for writing) has taken all that was
+    written to it, however long a loaded machine makes it wait, or PATIENCE runs out."""
+    deadline = time.monotonic() + PATIENCE
+    while time.monotonic() < deadline:
+        waiting = struct.unpack("i", fcntl.ioctl(fifo, termios.FIONREAD, b"\0" * 4))[0]
+        if waiting == 0:
+            return
+        time.sleep(0.005)
 
 
 def main():
@@ -46,7 +64,7 @@ def main():
             def write():
                 with open(trip, "wb", buffering=0) as fifo:
                     fifo.write(first)
-                    time.sleep(0.3)
+                    taken(fifo)
                     fifo.write(rest)
 
             writer = threading.Thread(target=write)

@@ -5,11 +5,12 @@ Beyond that: keys typed early are dropped, and the rest of a key of several byte
 puts the terminal back while it is stopped, each time, and fg (also after `&`) leaves it
 waiting for one key; SIGCONT sets the wait's settings again, but never after the key; a flood
 of SIGTSTP does no harm, nor SIGTERM in a flood of SIGCONT; a signal ignored at the start
-stays ignored; and a non-blocking terminal is waited on without spinning. Brought back to
-the front by bash's fg without a SIGCONT, it sets the terminal again by itself; in the
-background it leaves the terminal with the shell's settings, whole; started where it may
-not take the terminal (SIGTTOU blocked in the background, another session's terminal) it
-does not wait.
+stays ignored; a standard output that cannot be written (a full disk, or the terminal itself
+opened read-only) ends it at once; and a non-blocking terminal is waited on without spinning.
+Brought back to the front by bash's fg without a SIGCONT, it sets the terminal again by
+itself; in the background it leaves the terminal with the shell's settings, whole; started
+where it may not take the terminal (SIGTTOU blocked in the background, another session's
+terminal) it does not wait.
 
 Usage: terminal_test.py PATH-TO-KESTRANE
 """
@@ -38,6 +39,11 @@ TRIP = b"".join(b"%s\n%s\n" % (name, texts.written_cost(cost)) for name, cost in
 KEY_AT_A_TIME = termios.ICANON | termios.ECHO
 
 
+# How long a step may take before the test gives up on it. Only a failure waits so long: a
+# loaded machine of two processors, with the rest of the suite beside it, may take seconds.
+PATIENCE = 60
+
+
 def spawn(program, workdir, arguments=(), preexec=None, environment=None):
     def start():
         # As a shell starts it: Python's children inherit SIGPIPE ignored.
@@ -47,7 +53,7 @@ def spawn(program, workdir, arguments=(), preexec=None, environment=None):
 
     # The terminal starts with echo on; setting it from this side would race the program.
     return pexpect.spawn(program, list(arguments), cwd=workdir, encoding="latin-1",
-                         timeout=10,
+                         timeout=PATIENCE,
                          env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
                               **(environment or {})},
                          preexec_fn=start)
@@ -60,17 +66,14 @@ def local_modes(child):
 
 def wait_at_the_prompt(child):
     child.expect_exact(REPORT + PROMPT)
-    time.sleep(0.3)
-    assert child.isalive(), "it did not wait for a key"
-    modes = local_modes(child)
-    assert modes & KEY_AT_A_TIME == 0, f"it waits with the terminal unchanged: {modes:o}"
+    waits_once_settled(child.pid, child.child_fd, "it waits for a key at the prompt")
 
 
 def waits_key_at_a_time(fd):
     return termios.tcgetattr(fd)[3] & KEY_AT_A_TIME == 0
 
 
-def wait_until(condition, what, timeout=10):
+def wait_until(condition, what, timeout=PATIENCE):
     """Polls `condition` until it holds: a loaded machine may take its time."""
     deadline = time.monotonic() + timeout
     while not condition():
@@ -85,15 +88,23 @@ def set_for_one_key(child):
     wait_until(lambda: waits_key_at_a_time(child.child_fd), "it sets the terminal for one key")
 
 
+def process_file(pid, name):
+    """The text of /proc/PID/NAME, or None once the process has been reaped: the file is gone
+    (FileNotFoundError) or, reaped between the open and the read, empty of its process
+    (ProcessLookupError)."""
+    try:
+        with open(f"/proc/{pid}/{name}", encoding="ascii") as f:
+            return f.read()
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
 def process_status(pid):
     """The fields of /proc/PID/status, or None once the process has been reaped."""
-    try:
-        with open(f"/proc/{pid}/status", encoding="ascii") as f:
-            lines = f.read().splitlines()
-    except (FileNotFoundError, ProcessLookupError):
-        # Reaped before the open, or between the open and the read.
+    text = process_file(pid, "status")
+    if text is None:
         return None
-    return dict(line.split(":", 1) for line in lines if ":" in line)
+    return dict(line.split(":", 1) for line in text.splitlines() if ":" in line)
 
 
 def process_state(pid):
@@ -104,7 +115,8 @@ def process_state(pid):
 
 def waiting_for_a_key(pid, fd):
     """True once `pid` sleeps, with no signal left to handle, at the terminal of master `fd`
-    set for one key: that is, it is blocked in its read, and a key sent now reaches it."""
+    set for one key: that is, it is blocked in its read, and a key sent now reaches it. False
+    while it runs, and once it has ended."""
     status = process_status(pid)
     if status is None or status["State"].split()[0] != "S":
         return False
@@ -112,16 +124,32 @@ def waiting_for_a_key(pid, fd):
     return pending == 0 and waits_key_at_a_time(fd)
 
 
+def ended(pid):
+    """Whether `pid` has ended: reaped, or a zombie."""
+    return process_state(pid) in (None, "Z")
+
+
+def waits_once_settled(pid, fd, what):
+    """Waits until `pid` either waits for a key or has ended, however long a loaded machine
+    takes to get there, and fails unless it waits: a signal it was sent has then been handled,
+    and a key typed early has been dropped or read."""
+    wait_until(lambda: ended(pid) or waiting_for_a_key(pid, fd), what)
+    assert not ended(pid), f"it ended instead: {what}"
+
+
 def processor_seconds(pid):
-    """The processor time that `pid` has used, in user and system mode."""
-    with open(f"/proc/{pid}/stat", encoding="ascii") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
+    """The processor time that `pid` has used, in user and system mode. (A zombie keeps its
+    figures until it is reaped.)"""
+    text = process_file(pid, "stat")
+    assert text is not None, f"process {pid} has been reaped: it did not wait"
+    fields = text.rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def interactive_shell(command, arguments, workdir):
     """An interactive shell in a pseudo-terminal, at its first prompt, `$ `."""
-    shell = pexpect.spawn(command, arguments, cwd=workdir, encoding="latin-1", timeout=10,
+    shell = pexpect.spawn(command, arguments, cwd=workdir, encoding="latin-1",
+                          timeout=PATIENCE,
                           env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PS1": "$ ",
                                "TERM": "dumb"})
     shell.expect_exact("$ ")
@@ -207,8 +235,8 @@ def keys_typed_early_are_dropped(program, workdir):
     child = spawn(program, workdir)
     child.send("e")
     child.expect_exact(PROMPT)
-    time.sleep(0.3)
-    assert child.isalive(), "a key typed before the prompt ended the wait"
+    waits_once_settled(child.pid, child.child_fd,
+                       "a key typed before the prompt is dropped, and it waits for one")
     ends_by_the_key_alone(child)
 
 
@@ -217,8 +245,8 @@ def ignored_signal_stays_ignored(program, workdir):
                   preexec=lambda: signal.signal(signal.SIGUSR1, signal.SIG_IGN))
     wait_at_the_prompt(child)
     os.kill(child.pid, signal.SIGUSR1)
-    time.sleep(0.3)
-    assert child.isalive(), "SIGUSR1, ignored when it started, ended it"
+    waits_once_settled(child.pid, child.child_fd,
+                       "SIGUSR1, ignored when it started, leaves it waiting")
     ends_by_the_key_alone(child)
 
 
@@ -253,15 +281,15 @@ def stopped_and_continued_in_a_shell(program, workdir):
     shell = interactive_shell("bash", ["--norc", "--noprofile", "-i"], workdir)
     shell.sendline(f"'{program}'")
     shell.expect_exact(REPORT + PROMPT)
-    time.sleep(0.3)
+    pid = os.tcgetpgrp(shell.child_fd)  # the job leads its own process group
+    waits_once_settled(pid, shell.child_fd, "it waits for a key before Ctrl-Z")
     shell.sendcontrol("z")
     shell.expect("Stopped")
     shell.expect_exact("$ ")
     shell.sendline("fg")
     shell.expect_exact(program)
-    time.sleep(0.3)
-    modes = local_modes(shell)
-    assert modes & KEY_AT_A_TIME == 0, f"after fg it waits with the terminal unchanged: {modes:o}"
+    # Waiting for a key includes the terminal set for it: canonical mode and echo off.
+    waits_once_settled(pid, shell.child_fd, "after fg it waits for a key")
     one_key_ends_the_job(shell, "after fg")
 
 
@@ -318,16 +346,12 @@ def started_in_the_background_then_fg(program, workdir):
     shell.sendline("fg")
     shell.expect_exact("fg\r\n")
     shell.expect_exact(program)
-    # bash's line editor clears canonical mode and echo as well, so only a prompt tells
-    # that the program has ended.
-    try:
-        shell.expect_exact("$ ", timeout=1)
-        raise AssertionError(f"after & and fg it ended without a key: {shell.before!r}")
-    except pexpect.TIMEOUT:
-        pass
-    wait_until(lambda: (os.tcgetpgrp(shell.child_fd) == pid
-                        and waiting_for_a_key(pid, shell.child_fd)),
+    # bash's line editor clears canonical mode and echo as well, so the terminal alone does
+    # not tell the wait from the shell's prompt: the job must be in front, asleep.
+    wait_until(lambda: ended(pid) or (os.tcgetpgrp(shell.child_fd) == pid
+                                      and waiting_for_a_key(pid, shell.child_fd)),
                "after & and fg it waits for a key in the foreground")
+    assert not ended(pid), f"after & and fg it ended without a key: {shell.before!r}"
     one_key_ends_the_job(shell, "after & and fg")
 
 
@@ -349,7 +373,7 @@ def kill_ends_a_job_at_once(program, workdir, start):
     wait_until(lambda: process_state(pid) == "T", f"it is stopped ({start})")
     shell.expect_exact("$ ")
     shell.sendline("kill %1")
-    wait_until(lambda: process_state(pid) in (None, "Z"), f"kill %1 ends it ({start})")
+    wait_until(lambda: ended(pid), f"kill %1 ends it ({start})")
     shell.sendline("exit")
     shell.close(force=True)
 
@@ -359,10 +383,14 @@ def background_job_leaves_the_terminal_alone(program, workdir):
     the shell: dash has no line editor, so its terminal shows what a job did to it."""
     shell = interactive_shell("dash", ["-i"], workdir)
     before = local_modes(shell)
-    shell.sendline(f"trap '' TTOU; '{program}' & echo started")
-    shell.expect(r"started\r\n")
+    shell.sendline(f"trap '' TTOU; '{program}' & echo started $!")
+    shell.expect(r"started (\d+)\r\n")
+    pid = int(shell.match.group(1))
     shell.expect_exact(PROMPT)
-    time.sleep(0.5)
+    # It must not wait there, but end: stopped (by SIGTTIN, as it read from the background)
+    # or still running after the prompt, it waits.
+    wait_until(lambda: process_state(pid) in (None, "Z", "T"), "in the background it ends")
+    assert ended(pid), "in the background it stopped to read the terminal"
     modes = local_modes(shell)
     assert modes == before, f"a job in the background changed the terminal: {modes:o}"
     shell.sendline("echo still")
@@ -413,7 +441,7 @@ def orphaned_wait_leaves_bash_its_line_editor(program, workdir):
     wait_until(lambda: waiting_for_a_key(kestrane, shell.child_fd), "it waits for a key")
     os.kill(group, signal.SIGKILL)
     shell.expect_exact("$ ")
-    wait_until(lambda: process_state(kestrane) in (None, "Z"), "the wait ends")
+    wait_until(lambda: ended(kestrane), "the wait ends")
     shell.sendline("echo o''ne")
     shell.expect_exact("one\r\n")
     typed = shell.before
@@ -441,7 +469,7 @@ def orphaned_wait_leaves_the_key_to_the_shell(program, workdir):
     shell.expect_exact("$ ")
     shell.sendline("echo one")
     shell.expect_exact("one\r\n")
-    wait_until(lambda: process_state(kestrane) in (None, "Z"), "the wait ends")
+    wait_until(lambda: ended(kestrane), "the wait ends")
     modes = local_modes(shell)
     assert modes == before, f"the terminal is left changed: {modes:o}"
     shell.sendline("exit")
@@ -681,7 +709,9 @@ def sigterm_in_a_sigcont_flood(program, workdir, runs):
 
 def stack_kilobytes(pid):
     """The size of the process's stack, which has grown to hold its deepest call so far."""
-    return int(process_status(pid)["VmStk"].split()[0])
+    status = process_status(pid)
+    assert status is not None and "VmStk" in status, f"process {pid} has ended"
+    return int(status["VmStk"].split()[0])
 
 
 def sigtstp_flood_while_waiting(program, workdir):
@@ -694,8 +724,7 @@ def sigtstp_flood_while_waiting(program, workdir):
     set_for_one_key(child)
     stack_before = stack_kilobytes(child.pid)
     flood(child.pid, signal.SIGTSTP, 4)
-    wait_until(lambda: (process_state(child.pid) == "Z"
-                        or waiting_for_a_key(child.pid, child.child_fd)),
+    wait_until(lambda: ended(child.pid) or waiting_for_a_key(child.pid, child.child_fd),
                "the flood is handled")
     assert child.isalive(), f"the SIGTSTP flood ended it by signal {child.signalstatus}"
     stack_after = stack_kilobytes(child.pid)
@@ -723,13 +752,27 @@ def rest_of_a_key_is_dropped(program, workdir):
     assert child.exitstatus == 0, f"exit status {child.exitstatus}"
 
 
-def no_wait_once_output_failed(program, workdir):
+# Standard outputs that cannot be written: the redirection, what it is, and the reason that
+# the one line on standard error gives.
+FAILING_OUTPUTS = [
+    (">/dev/full", "a full disk", "No space left on device"),
+    # Still a terminal, so only the failed output tells the pause not to wait.
+    ("1</dev/tty", "the terminal opened read-only", "Bad file descriptor"),
+]
+
+
+def no_wait_once_output_failed(program, workdir, redirect, what, reason):
     # Standard input is the terminal, so only the failed output can keep it from waiting.
-    child = spawn("/bin/sh", workdir, ["-c", f"exec '{program}' >/dev/full"])
-    child.expect(pexpect.EOF, timeout=5)
+    child = spawn("/bin/sh", workdir, ["-c", f"exec '{program}' {redirect}"])
+    wait_until(lambda: ended(child.pid) or waiting_for_a_key(child.pid, child.child_fd),
+               f"with standard output {what} it ends")
+    assert ended(child.pid), f"with standard output {what} it waits for a key"
+    child.expect(pexpect.EOF)
     child.close()
-    assert child.exitstatus == 1, f"exit status {child.exitstatus}"
-    assert child.before.startswith(texts.KESTRANE_WRITE_FAILURE.decode()), repr(child.before)
+    assert child.exitstatus == 1, f"{what}: exit status {child.exitstatus}"
+    # All that the terminal shows is standard error's line.
+    expected = texts.KESTRANE_WRITE_FAILURE.decode() + reason + "\r\n"
+    assert child.before == expected, f"{what}: the terminal shows {child.before!r}"
 
 
 def report_elsewhere_ends_by_itself(program, workdir, redirect, what):
@@ -739,7 +782,7 @@ def report_elsewhere_ends_by_itself(program, workdir, redirect, what):
     with open(os.path.join(workdir, "input.txt"), "wb") as f:
         f.write(TRIP)
     child = spawn("/bin/sh", workdir, ["-c", f"'{program}' {redirect}; echo status $?"])
-    child.expect(r"status (\d+)", timeout=10)
+    child.expect(r"status (\d+)")
     status = child.match.group(1)
     shown = child.before
     modes = local_modes(child)
@@ -773,8 +816,9 @@ def main():
         for number, send in signals.items():
             a_signal_restores_the_terminal(program, workdir, number, send)
             print(f"ok: {signal.Signals(number).name} restores the terminal")
-        no_wait_once_output_failed(program, workdir)
-        print("ok: no wait once the output has failed")
+        for redirect, what, reason in FAILING_OUTPUTS:
+            no_wait_once_output_failed(program, workdir, redirect, what, reason)
+            print(f"ok: no wait once the output has failed: {what}")
         stopped_and_continued_in_a_shell(program, workdir)
         print("ok: after Ctrl-Z and fg in a shell it still waits for one key")
         ctrl_z_puts_the_terminal_back_each_time(program, workdir)
