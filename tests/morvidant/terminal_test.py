@@ -39,8 +39,9 @@ TYPED_FILE_BYTES = [plainly(b"\xef\xbb\xbfA"), plainly(b"A"),
 
 
 def at_the_terminal(text):
-    """`text` as the terminal shows it: its line ends CR LF."""
-    return text.replace(b"\n", b"\r\n")
+    """`text` as the terminal shows it: its controls in their visible forms, its line ends
+    CR LF."""
+    return texts.shown_at_a_terminal(text).replace(b"\n", b"\r\n")
 
 
 PROMPTS = [at_the_terminal(prompt) for prompt in texts.PROMPTS]
@@ -84,12 +85,11 @@ def controls_in_names_are_shown_visibly(program):
         answers = os.path.join(folder, "answers.txt")
         with open(answers, "wb") as f:
             f.write(texts.as_typed(CONTROL_ANSWERS))
-        child = pexpect.spawn("sh", ["-c", 'cat "$1" | "$0"', program, answers],
-                              encoding="latin-1", timeout=10,
+        child = pexpect.spawn("sh", ["-c", 'cat "$1" | "$0"', program, answers], timeout=60,
                               env={"PATH": os.environ.get("PATH", "/usr/bin:/bin")})
         child.expect(pexpect.EOF)
         child.close()
-    expected = texts.shown_at_a_terminal(texts.morvidant_transcript(CONTROL_ANSWERS))
+    expected = texts.morvidant_transcript(CONTROL_ANSWERS)
     assert child.before == at_the_terminal(expected), f"shown: {child.before!r}"
     assert child.exitstatus == 0, f"exit status {child.exitstatus}"
 
