@@ -3,6 +3,7 @@
 #include "LineReader.h"
 #include "Order.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <istream>
 #include <iterator>
@@ -88,6 +89,8 @@ Ending addComponent(std::istream& in, std::ostream& out, Order& order) {
     return carryOn;
 }
 
+// Takes the order as every action does, though it only reads it.
+// cppcheck-suppress constParameter
 Ending display(std::istream& /*in*/, std::ostream& out, Order& order) {
     order.display(out);
     return carryOn;
@@ -116,13 +119,12 @@ constexpr MenuOption menuOptions[] = {
     {'D', "Quit", "quits", quit},
 };
 
-constexpr bool lettersAreCapitals() {
-    for (const MenuOption& option : menuOptions) {
-        if (option.letter < 'A' || option.letter > 'Z') {
-            return false;
-        }
-    }
-    return true;
+// Whether the options from `index` on are chosen by capitals, whose lower case chosenOption
+// finds at the distance between the two alphabets.
+constexpr bool lettersAreCapitals(std::size_t index = 0) {
+    return index == std::size(menuOptions) ||
+           (menuOptions[index].letter >= 'A' && menuOptions[index].letter <= 'Z' &&
+            lettersAreCapitals(index + 1));
 }
 static_assert(lettersAreCapitals(), "an option's lower case is found from its capital");
 
@@ -136,15 +138,12 @@ void writeMenu(std::ostream& out) {
 // The option that `answer` chooses, its letter in upper or lower case and nothing more; null
 // for any other answer, which brings the menu back.
 const MenuOption* chosenOption(const std::string& answer) {
-    if (answer.size() != 1) {
-        return nullptr;
-    }
-    for (const MenuOption& option : menuOptions) {
-        if (answer[0] == option.letter || answer[0] == option.letter - 'A' + 'a') {
-            return &option;
-        }
-    }
-    return nullptr;
+    const auto chosen = [&answer](const MenuOption& option) {
+        return answer.size() == 1 &&
+               (answer[0] == option.letter || answer[0] == option.letter - 'A' + 'a');
+    };
+    const MenuOption* found = std::find_if(std::begin(menuOptions), std::end(menuOptions), chosen);
+    return found == std::end(menuOptions) ? nullptr : found;
 }
 
 // One turn: the option, and what it asks and does. Memory running out while an answer is
