@@ -3,6 +3,7 @@
 #include "Pause.h"
 #include "StandardOutput.h"
 #include "TripRun.h"
+#include "Usage.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ int finish(StandardOutput& output, int status) {
 // Kestrane: reads the trip in "input.txt", writes its cost report and holds the console.
 int main(int argc, char* argv[]) {
     StandardOutput output;
-    if (answerCommandLine(argc, argv, output.stream())) {
+    if (answerCommandLine(argc, argv, kestraneCommandLine, output.stream())) {
         return finish(output, 0);
     }
     const TripOutcome outcome = reportTrip(output.stream());

@@ -3,7 +3,10 @@
 #include "LineReader.h"
 #include "Order.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <istream>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -17,14 +20,6 @@ namespace {
 // std::bad_alloc, nothing added, and the dialogue says so and carries on.
 using Ending = std::optional<DialogueEnd>;
 constexpr Ending carryOn = std::nullopt;
-
-void writeMenu(std::ostream& out) {
-    out << "MORVIDANT" << std::endl;
-    out << "A. Add a basic system" << std::endl;
-    out << "B. Add a component to a system" << std::endl;
-    out << "C. Display all" << std::endl;
-    out << "D. Quit" << std::endl;
-}
 
 // Writes `prompt`, shows it, and reads the answer. When no answer comes, it ends the
 // console's line. When the answer needs memory that runs out, the rest of its line is
@@ -94,29 +89,84 @@ Ending addComponent(std::istream& in, std::ostream& out, Order& order) {
     return carryOn;
 }
 
+// Takes the order as every action does, though it only reads it.
+// cppcheck-suppress constParameter
+Ending display(std::istream& /*in*/, std::ostream& out, Order& order) {
+    order.display(out);
+    return carryOn;
+}
+
+Ending quit(std::istream& /*in*/, std::ostream& /*out*/, Order& /*order*/) {
+    return DialogueEnd::quit;
+}
+
+// What a chosen option asks and does.
+using Action = Ending (*)(std::istream& in, std::ostream& out, Order& order);
+
+struct MenuOption {
+    char letter;         // chooses it, and so does its lower case; from A to Z
+    const char* title;   // its line in the menu, after "A. "
+    const char* summary; // what it does, in the usage's words (menuOptionSummary)
+    Action action;
+};
+
+// The menu as it lists its options. The menu is written from it, answered from it, and the
+// usage tells what each option does from it too, so that neither can leave an option out.
+constexpr MenuOption menuOptions[] = {
+    {'A', "Add a basic system", "adds a system", addSystem},
+    {'B', "Add a component to a system", "adds a component to a system", addComponent},
+    {'C', "Display all", "lists the order", display},
+    {'D', "Quit", "quits", quit},
+};
+
+// Whether the options from `index` on are chosen by capitals, whose lower case chosenOption
+// finds at the distance between the two alphabets.
+constexpr bool lettersAreCapitals(std::size_t index = 0) {
+    return index == std::size(menuOptions) ||
+           (menuOptions[index].letter >= 'A' && menuOptions[index].letter <= 'Z' &&
+            lettersAreCapitals(index + 1));
+}
+static_assert(lettersAreCapitals(), "an option's lower case is found from its capital");
+
+void writeMenu(std::ostream& out) {
+    out << "MORVIDANT" << std::endl;
+    for (const MenuOption& option : menuOptions) {
+        out << option.letter << ". " << option.title << std::endl;
+    }
+}
+
+// The option that `answer` chooses, its letter in upper or lower case and nothing more; null
+// for any other answer, which brings the menu back.
+const MenuOption* chosenOption(const std::string& answer) {
+    const auto chosen = [&answer](const MenuOption& option) {
+        return answer.size() == 1 &&
+               (answer[0] == option.letter || answer[0] == option.letter - 'A' + 'a');
+    };
+    const MenuOption* found = std::find_if(std::begin(menuOptions), std::end(menuOptions), chosen);
+    return found == std::end(menuOptions) ? nullptr : found;
+}
+
 // One turn: the option, and what it asks and does. Memory running out while an answer is
 // read or the order grows comes out as std::bad_alloc, with the order as it was.
 Ending takeTurn(std::istream& in, std::ostream& out, Order& order) {
     writeMenu(out);
-    std::string option;
-    if (const Ending ending = ask(in, out, "Option: ", option)) {
+    std::string answer;
+    if (const Ending ending = ask(in, out, "Option: ", answer)) {
         return ending;
     }
-    if (option == "A" || option == "a") {
-        return addSystem(in, out, order);
-    }
-    if (option == "B" || option == "b") {
-        return addComponent(in, out, order);
-    }
-    if (option == "C" || option == "c") {
-        order.display(out);
-    } else if (option == "D" || option == "d") {
-        return DialogueEnd::quit;
-    }
-    return carryOn;
+    const MenuOption* option = chosenOption(answer);
+    return option == nullptr ? carryOn : option->action(in, out, order);
 }
 
 } // namespace
+
+std::size_t menuOptionCount() {
+    return std::size(menuOptions);
+}
+
+MenuOptionSummary menuOptionSummary(std::size_t index) {
+    return {menuOptions[index].letter, menuOptions[index].summary};
+}
 
 DialogueEnd runDialogue(std::istream& in, std::ostream& out) {
     Order order;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 
 // How the dialogue ended.
@@ -17,3 +18,15 @@ enum class DialogueEnd {
 // nothing is added, the rest of the answer's line is skipped, and the dialogue says so and
 // carries on with the menu; option B still asks both its questions. Listing needs no memory.
 DialogueEnd runDialogue(std::istream& in, std::ostream& out);
+
+// One option of the menu, as the usage tells of it.
+struct MenuOptionSummary {
+    char letter;         // what chooses it; its lower case does too
+    const char* summary; // what it does, in the usage's words: "adds a system"
+};
+
+// How many options the menu has, and each of them by its place in the menu, from 0: the
+// usage tells them from the table that the menu is written and answered from.
+std::size_t menuOptionCount();
+// REQUIRES: index < menuOptionCount().
+MenuOptionSummary menuOptionSummary(std::size_t index);

@@ -3,6 +3,7 @@
 #include "Failure.h"
 #include "StandardInput.h"
 #include "StandardOutput.h"
+#include "Usage.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ int finish(StandardOutput& output, int status) {
 int main(int argc, char* argv[]) {
     StandardInput input;
     StandardOutput output;
-    if (answerCommandLine(argc, argv, output.stream())) {
+    if (answerCommandLine(argc, argv, morvidantCommandLine, output.stream())) {
         return finish(output, 0);
     }
     switch (runDialogue(input.stream(), output.stream())) {

@@ -1,10 +1,12 @@
 """The programs' texts as the Python drivers quote them, and the models that build whole
 outputs from them: Kestrane's report and Morvidant's dialogue.
 
-The programs keep their own literals; the tests hold them to these. A change of what a
-program writes is made once here, once in tests/support/ProgramTexts.h (the same for the C++
-tests and fuzz targets) and in the manual page; then the `update-expected` target rewrites
-the case folders' expected outputs.
+The programs keep their own literals; the tests hold them to these. This is the one place
+of the texts: the build makes ProgramTexts.h of every bytes constant here for the C++ tests
+and fuzz targets (tests/support/program_texts.py), and the `update-expected` target rewrites
+the case folders' expected outputs. The C++ model of the dialogue,
+tests/support/DialogueModel.h, is held to the one here by the test morvidant.dialogue-models.
+What a change touches is in the README, under "Maintaining".
 
 Every text is bytes, as the programs write it on POSIX: lines end with LF.
 """

@@ -146,14 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t lineEnd = report.find('\n', lineStart);
         FUZZ_REQUIRE(lineEnd != std::string::npos); // every line of the report is ended
         lastLine = report.substr(lineStart, lineEnd - lineStart);
-        if (startsWith(lastLine, kestrane::destinationLabel,
-                       std::strlen(kestrane::destinationLabel))) {
+        if (startsWith(lastLine, texts::destinationLabel, std::strlen(texts::destinationLabel))) {
             ++destinations;
         }
         lineStart = lineEnd + 1;
     }
     FUZZ_REQUIRE(destinations == recordsIn(text));
-    FUZZ_REQUIRE(startsWith(lastLine, kestrane::totalLabel, std::strlen(kestrane::totalLabel)));
+    FUZZ_REQUIRE(startsWith(lastLine, texts::totalLabel, std::strlen(texts::totalLabel)));
 
     std::istringstream lines(content);
     std::string line;

@@ -3,8 +3,8 @@
 // the order in standard containers says, every listing of C included.
 #include "Dialogue.h"
 
+#include "DialogueModel.h"
 #include "FuzzCheck.h"
-#include "ProgramTexts.h"
 
 #include <cstddef>
 #include <cstdint>

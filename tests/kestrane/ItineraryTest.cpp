@@ -1,6 +1,6 @@
 #include "Itinerary.h"
 
-#include "ProgramTexts.h"
+#include "ReportModel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "Itinerary.h"
 
 #include "FailingBuffer.h"
-#include "ProgramTexts.h"
+#include "ReportModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Order.h"
 
-#include "ProgramTexts.h"
+#include "DialogueModel.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST(Order, AgreesWithAModelOverRandomOperations) {
 TEST(Order, AddingAComponentToAnEmptyOrderFailsAndChangesNothing) {
     Order order;
     EXPECT_FALSE(order.addComponent("", "Fan"));
-    EXPECT_EQ(displayed(order), std::string(morvidant::orderHeading) + morvidant::noSystems);
+    EXPECT_EQ(displayed(order), std::string(texts::orderHeading) + texts::noSystems);
 }
 
 } // namespace

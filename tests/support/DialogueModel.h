@@ -1,50 +1,19 @@
 #pragma once
 
+#include "ProgramTexts.h"
+
 #include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
-// The programs' texts as the C++ tests and fuzz targets quote them, and the models from which
-// they build whole expected outputs. The programs keep their own literals; the tests hold
-// them to these. tests/texts.py holds the same for the Python drivers: a change of what a
-// program writes is made in both.
-
-namespace kestrane {
-
-inline constexpr char destinationLabel[] = "Destination: ";
-inline constexpr char costLabel[] = ", Cost: $";
-inline constexpr char totalLabel[] = "Total Cost: $";
-
-// The report's line for a leg, its cost written as the report writes it ("250.5", "1e+06").
-inline std::string legLine(const std::string& destination, const std::string& writtenCost) {
-    return destinationLabel + destination + costLabel + writtenCost + "\n";
-}
-
-// The report's last line.
-inline std::string totalLine(const std::string& writtenTotal) {
-    return totalLabel + writtenTotal + "\n";
-}
-
-} // namespace kestrane
+// Morvidant's dialogue as the C++ tests and fuzz targets model it, over the texts of
+// tests/texts.py (ProgramTexts.h is generated from it). texts.py holds the same model for the
+// Python drivers, with what the fault sweep and the terminal tests need besides; the test
+// morvidant.dialogue-models runs both on every case's input and fails where they differ, so
+// that a change of the dialogue made in one of them alone fails.
 
 namespace morvidant {
-
-inline constexpr char menu[] = "MORVIDANT\n"
-                               "A. Add a basic system\n"
-                               "B. Add a component to a system\n"
-                               "C. Display all\n"
-                               "D. Quit\n";
-inline constexpr char optionPrompt[] = "Option: ";
-inline constexpr char systemNamePrompt[] = "Enter system name: ";
-inline constexpr char systemOfComponentPrompt[] = "Enter system name where to add component: ";
-inline constexpr char componentNamePrompt[] = "Enter component name to add to the system: ";
-inline constexpr char systemAdded[] = "Ok, system added.\n";
-inline constexpr char componentAdded[] = "Ok, component added to system.\n";
-inline constexpr char noSuchSystem[] = "The system does not exist.\n";
-inline constexpr char orderHeading[] = "ORDER CONTENT: \n";
-inline constexpr char noSystems[] = "There are no ordered systems.\n";
-inline constexpr char noComponents[] = "\tThere are no components.\n";
 
 // The order kept in standard containers: what the hand-built lists must agree with.
 class OrderModel {
@@ -65,14 +34,14 @@ public:
 
     // What option C writes.
     std::string listing() const {
-        std::string text = orderHeading;
+        std::string text = texts::orderHeading;
         if (systems.empty()) {
-            text += noSystems;
+            text += texts::noSystems;
         }
         for (const auto& system : systems) {
             text += system.first + "\n";
             if (system.second.empty()) {
-                text += noComponents;
+                text += texts::noComponents;
             }
             for (const auto& component : system.second) {
                 text += "\t" + component + "\n";
@@ -126,25 +95,26 @@ inline std::string dialogue(const std::vector<std::string>& lines) {
     };
     while (true) {
         std::string option;
-        out += menu;
-        if (!ask(optionPrompt, option)) {
+        out += texts::menu;
+        if (!ask(texts::optionPrompt, option)) {
             return out;
         }
         if (option == "A" || option == "a") {
             std::string name;
-            if (!ask(systemNamePrompt, name)) {
+            if (!ask(texts::systemNamePrompt, name)) {
                 return out;
             }
             order.addSystem(name);
-            out += systemAdded;
+            out += texts::systemAdded;
         } else if (option == "B" || option == "b") {
             std::string systemName;
             std::string componentName;
-            if (!ask(systemOfComponentPrompt, systemName) ||
-                !ask(componentNamePrompt, componentName)) {
+            if (!ask(texts::systemOfComponentPrompt, systemName) ||
+                !ask(texts::componentNamePrompt, componentName)) {
                 return out;
             }
-            out += order.addComponent(systemName, componentName) ? componentAdded : noSuchSystem;
+            out += order.addComponent(systemName, componentName) ? texts::componentAdded
+                                                                 : texts::noSuchSystem;
         } else if (option == "C" || option == "c") {
             out += order.listing();
         } else if (option == "D" || option == "d") {
