@@ -7,7 +7,8 @@ keeps the width nothing; no terminal is not held; Ctrl-C ends the program with t
 the shell its settings whole, and fg (under dash, and bash's fg without SIGCONT) asks for a
 redraw with the mode set again, keeping what stty set meanwhile.
 
-Usage: terminal_keeper_test.py PATH-TO-TYPED_ECHO
+Each scenario runs alone (tests/scenarios.py):
+Usage: terminal_keeper_test.py --list | SCENARIO PATH-TO-TYPED_ECHO
 """
 import os
 import signal
@@ -17,6 +18,9 @@ import termios
 import time
 
 import pexpect
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from scenarios import Scenarios  # noqa: E402
 
 EDITING_CLEARS = termios.ICANON | termios.ECHO | termios.IEXTEN
 ENVIRONMENT = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PS1": "$ ", "TERM": "dumb"}
@@ -198,23 +202,26 @@ def bash_fg_without_sigcont(program):
     shell.close(force=True)
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    the_mode_and_every_byte(program)
-    print("ok: the mode is set and given back whole, and every byte arrives as typed")
-    no_terminal_is_not_held(program)
-    print("ok: with standard input no terminal nothing is held")
-    typed_before_it_starts_is_kept(program)
-    print("ok: what was typed before the mode was set is kept")
-    a_resize_reports_the_width(program)
-    print("ok: a resize reports the new width, a change of height nothing")
-    ctrl_c_gives_the_terminal_back(program)
-    print("ok: Ctrl-C ends it with the terminal given back")
-    ctrl_z_and_fg_under_dash(program)
-    print("ok: Ctrl-Z gives dash its settings whole; fg asks for a redraw, stty's kept")
-    bash_fg_without_sigcont(program)
-    print("ok: bash's fg without SIGCONT asks for a redraw with the mode set")
+SCENARIOS = Scenarios("PATH-TO-TYPED_ECHO")
+SCENARIOS.add("the-mode-and-every-byte",
+              "the mode is set and given back whole, and every byte arrives as typed",
+              the_mode_and_every_byte)
+SCENARIOS.add("no-terminal-is-not-held", "with standard input no terminal nothing is held",
+              no_terminal_is_not_held)
+SCENARIOS.add("typed-before-it-starts-is-kept", "what was typed before the mode was set is kept",
+              typed_before_it_starts_is_kept)
+SCENARIOS.add("a-resize-reports-the-width",
+              "a resize reports the new width, a change of height nothing",
+              a_resize_reports_the_width)
+SCENARIOS.add("ctrl-c-gives-the-terminal-back", "Ctrl-C ends it with the terminal given back",
+              ctrl_c_gives_the_terminal_back)
+SCENARIOS.add("ctrl-z-and-fg-under-dash",
+              "Ctrl-Z gives dash its settings whole; fg asks for a redraw, stty's kept",
+              ctrl_z_and_fg_under_dash)
+SCENARIOS.add("bash-fg-without-sigcont",
+              "bash's fg without SIGCONT asks for a redraw with the mode set",
+              bash_fg_without_sigcont)
 
 
 if __name__ == "__main__":
-    main()
+    SCENARIOS.main()

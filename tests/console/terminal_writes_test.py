@@ -6,7 +6,8 @@ is; the writes as they are, for a writer that drives the terminal itself (a line
 cursor movements), a C2 held back written before them; to a pipe and to a file, every byte
 unchanged. A terminal that hangs up fails the next write.
 
-Usage: terminal_writes_test.py PATH-TO-TERMINAL_WRITES
+Each case runs alone (tests/scenarios.py):
+Usage: terminal_writes_test.py --list | SCENARIO PATH-TO-TERMINAL_WRITES
 """
 import os
 import subprocess
@@ -17,21 +18,25 @@ import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import texts  # noqa: E402
+from scenarios import Scenarios  # noqa: E402
 
-# The writes, each ("shown" or "as-is", its bytes), and what a terminal must be sent for
-# them, as the pty shows it (LF as CR LF). Each row a run of its own.
+# The scenario's name, what it is, the writes, each ("shown" or "as-is", its bytes), and what
+# a terminal must be sent for them, as the pty shows it (LF as CR LF). Each row a run of its
+# own.
 CASES = [
-    ("the title and clear-screen sequences, made visible",
+    ("title-and-clear-screen-made-visible", "the title and clear-screen sequences, made visible",
      [("shown", b"\x1b]0;title\x07\x1b[2J\n")], b"^[]0;title^G^[[2J\n"),
-    ("a C1 control cut after its C2 by the end of a write",
+    ("c1-control-cut-after-its-c2", "a C1 control cut after its C2 by the end of a write",
      [("shown", b"CSI \xc2"), ("shown", b"\x9b2J\n")], b"CSI <U+009B>2J\n"),
-    ("a C2 that the next write makes a character",
+    ("c2-that-the-next-write-makes-a-character", "a C2 that the next write makes a character",
      [("shown", b"\xc2"), ("shown", b"\xa0!\n")], b"\xc2\xa0!\n"),
-    ("a C2 that the output ends with, as it is", [("shown", b"end \xc2")], b"end \xc2"),
-    ("cursor movements as they are, between visible text",
+    ("c2-that-the-output-ends-with", "a C2 that the output ends with, as it is",
+     [("shown", b"end \xc2")], b"end \xc2"),
+    ("cursor-movements-as-they-are", "cursor movements as they are, between visible text",
      [("shown", b"name\x1b"), ("as-is", b"\r\x1b[2C\x1b[K"), ("shown", b"\x7f\n")],
      b"name^[\r\x1b[2C\x1b[K^?\n"),
-    ("a C2 held back goes before the writes as they are, and makes no control with them",
+    ("c2-held-back-before-writes-as-they-are",
+     "a C2 held back goes before the writes as they are, and makes no control with them",
      [("shown", b"x\xc2"), ("as-is", b"\x1b[1D"), ("shown", b"\x85\n")],
      b"x\xc2\x1b[1D\x85\n"),
 ]
@@ -80,19 +85,21 @@ def a_terminal_that_hangs_up(program):
     assert status == 1, f"a write to a terminal that hung up: exit status {status}"
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    for what, writes, expected in CASES:
-        shown_parts = [data for how, data in writes if how == "shown"]
-        if len(shown_parts) == len(writes):
-            # The model of the visible forms must agree where the writes are all shown.
-            assert texts.shown_at_a_terminal(every_byte(writes)) == expected, what
-        at_a_terminal(program, what, writes, expected)
-        into_a_pipe_and_a_file(program, what, writes)
-        print(f"ok: {what}")
-    a_terminal_that_hangs_up(program)
-    print("ok: a terminal that hangs up fails the next write")
+def shown_and_every_byte(program, what, writes, expected):
+    shown_parts = [data for how, data in writes if how == "shown"]
+    if len(shown_parts) == len(writes):
+        # The model of the visible forms must agree where the writes are all shown.
+        assert texts.shown_at_a_terminal(every_byte(writes)) == expected, what
+    at_a_terminal(program, what, writes, expected)
+    into_a_pipe_and_a_file(program, what, writes)
+
+
+SCENARIOS = Scenarios("PATH-TO-TERMINAL_WRITES")
+for name, what, writes, expected in CASES:
+    SCENARIOS.add(name, what, shown_and_every_byte, what, writes, expected)
+SCENARIOS.add("a-terminal-that-hangs-up", "a terminal that hangs up fails the next write",
+              a_terminal_that_hangs_up)
 
 
 if __name__ == "__main__":
-    main()
+    SCENARIOS.main()

@@ -12,8 +12,10 @@ itself; in the background it leaves the terminal with the shell's settings, whol
 where it may not take the terminal (SIGTTOU blocked in the background, another session's
 terminal) it does not wait.
 
-Usage: terminal_test.py PATH-TO-KESTRANE
+Each scenario runs alone, in a folder of its own (tests/scenarios.py):
+Usage: terminal_test.py --list | SCENARIO PATH-TO-KESTRANE
 """
+import contextlib
 import fcntl
 import os
 import re
@@ -30,6 +32,7 @@ import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import texts  # noqa: E402
+from scenarios import Scenarios  # noqa: E402
 
 # The report of the trip that input.txt holds, and the prompt, as the terminal shows them.
 TRIP_LEGS = [(b"Paris", 250.5), (b"Rome", 100)]
@@ -213,18 +216,17 @@ CONTROL_LEGS = [(b"X" * (4095 - len(texts.DESTINATION_LABEL)) + b"\xc2\x9b2J cut
                 (b"Tab\tkept", 6)]
 
 
-def controls_in_destinations_are_shown_visibly(program):
-    with tempfile.TemporaryDirectory(prefix="kestrane-tty-") as workdir:
-        with open(os.path.join(workdir, "input.txt"), "wb") as f:
-            f.write(b"".join(b"%s\n%d\n" % leg for leg in CONTROL_LEGS))
-        child = spawn(program, workdir)
-        child.expect_exact(PROMPT)
-        report = texts.shown_at_a_terminal(texts.report(CONTROL_LEGS))
-        shown = child.before
-        assert shown == report.decode("latin-1").replace("\n", "\r\n"), f"shown: {shown!r}"
-        wait_until(lambda: waits_key_at_a_time(child.child_fd), "it sets the terminal for one key")
-        ends_by_the_key_alone(child)
-        assert child.before == "\r\n", f"after the prompt: {child.before!r}"
+def controls_in_destinations_are_shown_visibly(program, workdir):
+    with open(os.path.join(workdir, "input.txt"), "wb") as f:
+        f.write(b"".join(b"%s\n%d\n" % leg for leg in CONTROL_LEGS))
+    child = spawn(program, workdir)
+    child.expect_exact(PROMPT)
+    report = texts.shown_at_a_terminal(texts.report(CONTROL_LEGS))
+    shown = child.before
+    assert shown == report.decode("latin-1").replace("\n", "\r\n"), f"shown: {shown!r}"
+    wait_until(lambda: waits_key_at_a_time(child.child_fd), "it sets the terminal for one key")
+    ends_by_the_key_alone(child)
+    assert child.before == "\r\n", f"after the prompt: {child.before!r}"
 
 
 def keys_typed_early_are_dropped(program, workdir):
@@ -519,19 +521,21 @@ def wait_in_front_for_a_key(shell, pid, when):
 
 
 # bash's fg of a job that it takes for running sends no SIGCONT: it only gives the job the
-# terminal, and the wait must find that it is in front again by itself. Each row: what the
-# shell does first, then the lines typed after Ctrl-Z, each with what must hold after it.
+# terminal, and the wait must find that it is in front again by itself. Each row: the
+# scenario's name, what it is, what the shell does first, then the lines typed after Ctrl-Z,
+# each with what must hold after it.
 BROUGHT_BACK_WITHOUT_SIGCONT = [
     # With SIGTTIN ignored the wait in the background cannot be stopped by reading: it must
     # neither read (which fails, and would end the wait) nor set the terminal.
-    ("SIGTTIN ignored, bg, then fg", "trap '' TTIN",
+    ("sigttin-ignored-bg-fg", "SIGTTIN ignored, bg, then fg", "trap '' TTIN",
      [("bg", "running"), ("fg", None)]),
     # Without the trap, the job that bg continues is stopped by its read at once, and fg
     # continues it; a wait that read only later would still be running at the fg.
-    ("bg; sleep 0.1; fg", None, [("bg; sleep 0.1; fg", None)]),
+    ("bg-sleep-fg", "bg; sleep 0.1; fg", None, [("bg; sleep 0.1; fg", None)]),
     # The Ctrl-Z handler of a job in the background must not set the terminal: that would
     # stop it again (SIGTTOU) and take a second fg.
-    ("SIGTTIN ignored, bg, kill -TSTP %1, fg", "trap '' TTIN",
+    ("sigttin-ignored-bg-kill-tstp-fg", "SIGTTIN ignored, bg, kill -TSTP %1, fg",
+     "trap '' TTIN",
      [("bg", "running"), ("kill -TSTP %1", "stopped"), ("fg", None)]),
 ]
 
@@ -752,12 +756,12 @@ def rest_of_a_key_is_dropped(program, workdir):
     assert child.exitstatus == 0, f"exit status {child.exitstatus}"
 
 
-# Standard outputs that cannot be written: the redirection, what it is, and the reason that
-# the one line on standard error gives.
+# Standard outputs that cannot be written: the scenario's name, the redirection, what it is,
+# and the reason that the one line on standard error gives.
 FAILING_OUTPUTS = [
-    (">/dev/full", "a full disk", "No space left on device"),
+    ("full-disk", ">/dev/full", "a full disk", "No space left on device"),
     # Still a terminal, so only the failed output tells the pause not to wait.
-    ("1</dev/tty", "the terminal opened read-only", "Bad file descriptor"),
+    ("read-only-terminal", "1</dev/tty", "the terminal opened read-only", "Bad file descriptor"),
 ]
 
 
@@ -793,87 +797,119 @@ def report_elsewhere_ends_by_itself(program, workdir, redirect, what):
     return shown
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
+def piped_to_cat(program, workdir):
+    piped = report_elsewhere_ends_by_itself(program, workdir, "| cat", "| cat")
+    assert piped.startswith(REPORT + PROMPT + "\r\n"), f"| cat shows {piped[-300:]!r}"
+
+
+def into_a_file(program, workdir):
+    report_elsewhere_ends_by_itself(program, workdir, "> report.txt", "> report.txt")
+    with open(os.path.join(workdir, "report.txt"), encoding="latin-1") as f:
+        written = f.read()
+    assert written == REPORT.replace("\r\n", "\n") + PROMPT + "\n", repr(written[-300:])
+
+
+@contextlib.contextmanager
+def a_folder_with_the_trip(arguments):
+    """Each scenario's setting: the program, and a folder of its own whose input.txt holds
+    the trip, removed after it."""
+    (program,) = arguments
     workdir = tempfile.mkdtemp(prefix="kestrane-tty-")
-    signals = {
-        signal.SIGINT: lambda child: child.sendintr(),  # Ctrl-C
-        signal.SIGQUIT: lambda child: child.sendcontrol("\\"),
-        signal.SIGTERM: lambda child: os.kill(child.pid, signal.SIGTERM),
-        signal.SIGHUP: lambda child: os.kill(child.pid, signal.SIGHUP),
-    }
-    # Every other signal whose default is to end the process.
-    for number in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM,
-                   signal.SIGPROF, signal.SIGPIPE, signal.SIGXCPU, signal.SIGRTMIN):
-        signals[number] = lambda child, number=number: os.kill(child.pid, number)
     try:
         with open(os.path.join(workdir, "input.txt"), "wb") as f:
             f.write(TRIP)
-        one_key_ends_the_wait(program, workdir)
-        print("ok: one key ends the wait and restores the terminal")
-        controls_in_destinations_are_shown_visibly(program)
-        print("ok: the controls in destinations are shown in their visible forms")
-        for number, send in signals.items():
-            a_signal_restores_the_terminal(program, workdir, number, send)
-            print(f"ok: {signal.Signals(number).name} restores the terminal")
-        for redirect, what, reason in FAILING_OUTPUTS:
-            no_wait_once_output_failed(program, workdir, redirect, what, reason)
-            print(f"ok: no wait once the output has failed: {what}")
-        stopped_and_continued_in_a_shell(program, workdir)
-        print("ok: after Ctrl-Z and fg in a shell it still waits for one key")
-        ctrl_z_puts_the_terminal_back_each_time(program, workdir)
-        print("ok: each Ctrl-Z puts the terminal back while it is stopped")
-        started_in_the_background_then_fg(program, workdir)
-        print("ok: after & and fg it waits for one key")
-        for start in ("stopped by Ctrl-Z", "started with &"):
-            kill_ends_a_job_at_once(program, workdir, start)
-            print(f"ok: kill %1 ends it at once, {start}")
-        background_job_leaves_the_terminal_alone(program, workdir)
-        print("ok: in the background, where it cannot be stopped, it leaves the terminal alone")
-        orphaned_wait_leaves_the_key_to_the_shell(program, workdir)
-        print("ok: its script killed, it leaves the next key to the shell")
-        orphaned_wait_leaves_bash_its_line_editor(program, workdir)
-        print("ok: its script killed, it leaves bash's line editor its settings")
-        stty_while_stopped_is_kept(program, workdir)
-        print("ok: stty while it is stopped in the background is kept at the end")
-        sigcont_sets_the_wait_again(program, workdir)
-        print("ok: SIGCONT after SIGSTOP sets the wait's settings again")
-        sigcont_flood_at_the_key(program, workdir, runs=200)
-        print("ok: a flood of SIGCONT at the key leaves the terminal as it was")
-        sigterm_in_a_sigcont_flood(program, workdir, runs=40)
-        print("ok: SIGTERM in a flood of SIGCONT leaves the terminal as it was")
-        for what, setup, steps in BROUGHT_BACK_WITHOUT_SIGCONT:
-            brought_back_without_sigcont(program, workdir, setup, steps, what)
-            print(f"ok: Ctrl-Z, {what}: one fg, and it waits for one key")
-        sigstop_then_bg_gives_the_terminal_back(program, workdir)
-        print("ok: SIGSTOP and bg give the terminal back to the shell, whole")
-        background_start_that_sigttou_cannot_stop(program, workdir)
-        print("ok: started with & and SIGTTOU blocked, it leaves the terminal whole")
-        terminal_of_another_session(program, workdir)
-        print("ok: at a terminal of another session it does not wait")
-        sigtstp_flood_while_waiting(program, workdir)
-        print("ok: a flood of SIGTSTP does no harm")
-        sigtstp_flood_then_one_fg(program, workdir)
-        print("ok: after a flood of SIGTSTP one fg brings the wait back")
-        rest_of_a_key_is_dropped(program, workdir)
-        print("ok: the rest of a key of several bytes is dropped")
-        ignored_signal_stays_ignored(program, workdir)
-        print("ok: a signal ignored at the start stays ignored")
-        non_blocking_terminal_is_waited_on(program, workdir)
-        print("ok: a non-blocking terminal is waited on without spinning")
-        keys_typed_early_are_dropped(program, workdir)
-        print("ok: keys typed before the prompt are dropped")
-        piped = report_elsewhere_ends_by_itself(program, workdir, "| cat", "| cat")
-        assert piped.startswith(REPORT + PROMPT + "\r\n"), f"| cat shows {piped[-300:]!r}"
-        print("ok: piped to cat, the report ends by itself, the terminal as it was")
-        report_elsewhere_ends_by_itself(program, workdir, "> report.txt", "> report.txt")
-        with open(os.path.join(workdir, "report.txt"), encoding="latin-1") as f:
-            written = f.read()
-        assert written == REPORT.replace("\r\n", "\n") + PROMPT + "\n", repr(written[-300:])
-        print("ok: to a file, the report ends by itself with the prompt in the file")
+        yield os.path.abspath(program), workdir
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
 
 
+SCENARIOS = Scenarios("PATH-TO-KESTRANE", a_folder_with_the_trip)
+SCENARIOS.add("one-key-ends-the-wait", "one key ends the wait and restores the terminal",
+              one_key_ends_the_wait)
+SCENARIOS.add("controls-in-destinations-shown-visibly",
+              "the controls in destinations are shown in their visible forms",
+              controls_in_destinations_are_shown_visibly)
+# Each signal whose default is to end the process: the four a person or a system sends
+# most, then every other.
+SIGNALS = {
+    signal.SIGINT: lambda child: child.sendintr(),  # Ctrl-C
+    signal.SIGQUIT: lambda child: child.sendcontrol("\\"),
+    signal.SIGTERM: lambda child: os.kill(child.pid, signal.SIGTERM),
+    signal.SIGHUP: lambda child: os.kill(child.pid, signal.SIGHUP),
+}
+for number in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM,
+               signal.SIGPROF, signal.SIGPIPE, signal.SIGXCPU, signal.SIGRTMIN):
+    SIGNALS[number] = lambda child, number=number: os.kill(child.pid, number)
+for number, send in SIGNALS.items():
+    name = signal.Signals(number).name
+    SCENARIOS.add(f"{name.lower()}-restores-the-terminal", f"{name} restores the terminal",
+                  a_signal_restores_the_terminal, number, send)
+for slug, redirect, what, reason in FAILING_OUTPUTS:
+    SCENARIOS.add(f"no-wait-once-output-failed-{slug}",
+                  f"no wait once the output has failed: {what}", no_wait_once_output_failed,
+                  redirect, what, reason)
+SCENARIOS.add("ctrl-z-and-fg-in-a-shell",
+              "after Ctrl-Z and fg in a shell it still waits for one key",
+              stopped_and_continued_in_a_shell)
+SCENARIOS.add("ctrl-z-puts-the-terminal-back-each-time",
+              "each Ctrl-Z puts the terminal back while it is stopped",
+              ctrl_z_puts_the_terminal_back_each_time)
+SCENARIOS.add("started-in-the-background-then-fg", "after & and fg it waits for one key",
+              started_in_the_background_then_fg)
+for slug, start in (("stopped-by-ctrl-z", "stopped by Ctrl-Z"),
+                    ("started-with-ampersand", "started with &")):
+    SCENARIOS.add(f"kill-ends-a-job-{slug}", f"kill %1 ends it at once, {start}",
+                  kill_ends_a_job_at_once, start)
+SCENARIOS.add("background-job-leaves-the-terminal-alone",
+              "in the background, where it cannot be stopped, it leaves the terminal alone",
+              background_job_leaves_the_terminal_alone)
+SCENARIOS.add("orphaned-wait-leaves-the-key-to-the-shell",
+              "its script killed, it leaves the next key to the shell",
+              orphaned_wait_leaves_the_key_to_the_shell)
+SCENARIOS.add("orphaned-wait-leaves-bash-its-line-editor",
+              "its script killed, it leaves bash's line editor its settings",
+              orphaned_wait_leaves_bash_its_line_editor)
+SCENARIOS.add("stty-while-stopped-is-kept",
+              "stty while it is stopped in the background is kept at the end",
+              stty_while_stopped_is_kept)
+SCENARIOS.add("sigcont-sets-the-wait-again", "SIGCONT after SIGSTOP sets the wait's settings again",
+              sigcont_sets_the_wait_again)
+SCENARIOS.add("sigcont-flood-at-the-key",
+              "a flood of SIGCONT at the key leaves the terminal as it was",
+              sigcont_flood_at_the_key, 200)
+SCENARIOS.add("sigterm-in-a-sigcont-flood",
+              "SIGTERM in a flood of SIGCONT leaves the terminal as it was",
+              sigterm_in_a_sigcont_flood, 40)
+for slug, what, setup, steps in BROUGHT_BACK_WITHOUT_SIGCONT:
+    SCENARIOS.add(f"brought-back-without-sigcont-{slug}",
+                  f"Ctrl-Z, {what}: one fg, and it waits for one key",
+                  brought_back_without_sigcont, setup, steps, what)
+SCENARIOS.add("sigstop-then-bg-gives-the-terminal-back",
+              "SIGSTOP and bg give the terminal back to the shell, whole",
+              sigstop_then_bg_gives_the_terminal_back)
+SCENARIOS.add("background-start-that-sigttou-cannot-stop",
+              "started with & and SIGTTOU blocked, it leaves the terminal whole",
+              background_start_that_sigttou_cannot_stop)
+SCENARIOS.add("terminal-of-another-session", "at a terminal of another session it does not wait",
+              terminal_of_another_session)
+SCENARIOS.add("sigtstp-flood-while-waiting", "a flood of SIGTSTP does no harm",
+              sigtstp_flood_while_waiting)
+SCENARIOS.add("sigtstp-flood-then-one-fg", "after a flood of SIGTSTP one fg brings the wait back",
+              sigtstp_flood_then_one_fg)
+SCENARIOS.add("rest-of-a-key-is-dropped", "the rest of a key of several bytes is dropped",
+              rest_of_a_key_is_dropped)
+SCENARIOS.add("ignored-signal-stays-ignored", "a signal ignored at the start stays ignored",
+              ignored_signal_stays_ignored)
+SCENARIOS.add("non-blocking-terminal-is-waited-on",
+              "a non-blocking terminal is waited on without spinning",
+              non_blocking_terminal_is_waited_on)
+SCENARIOS.add("keys-typed-early-are-dropped", "keys typed before the prompt are dropped",
+              keys_typed_early_are_dropped)
+SCENARIOS.add("piped-to-cat", "piped to cat, the report ends by itself, the terminal as it was",
+              piped_to_cat)
+SCENARIOS.add("into-a-file", "to a file, the report ends by itself with the prompt in the file",
+              into_a_file)
+
+
 if __name__ == "__main__":
-    main()
+    SCENARIOS.main()

@@ -12,8 +12,10 @@ file, it must end by itself and write the report and the program's own prompt an
 there, the same bytes in English and on a Japanese Windows; with its input redirected, the
 same at the console.
 
-Usage: wine_terminal_test.py PATH-TO-KESTRANE.EXE PATH-TO-CONSOLE_KEYS.EXE
+Each case runs alone, in a folder of its own (tests/scenarios.py):
+Usage: wine_terminal_test.py --list | SCENARIO PATH-TO-KESTRANE.EXE PATH-TO-CONSOLE_KEYS.EXE
 """
+import contextlib
 import os
 import shutil
 import sys
@@ -23,6 +25,7 @@ import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import texts  # noqa: E402
+from scenarios import Scenarios  # noqa: E402
 from wine_terminal import WineConsole, as_shown, japanese_locale, screen_text  # noqa: E402
 
 NAMES = [("Zürich", "12.5"), ("São Paulo", "100"), ("Kraków", "7.25")]
@@ -56,51 +59,63 @@ def visible_report(names):
     return texts.shown_at_a_terminal(written).decode()
 
 
-# What, the file's bytes, the report it must show, what it runs under (the Japanese locale,
-# no command interpreter), and the keys pressed before it starts.
+# The scenario's name, what it is, the file's bytes, the report it must show, what it runs
+# under (the Japanese locale, no command interpreter), and the keys pressed before it starts.
 CASES = [
-    ("a UTF-8 file", trip(NAMES).encode("utf-8"), report(NAMES), None, ""),
-    ("a UTF-8 file with a byte-order mark", b"\xef\xbb\xbf" + trip(NAMES).encode("utf-8"),
+    ("utf-8-file", "a UTF-8 file", trip(NAMES).encode("utf-8"), report(NAMES), None, ""),
+    ("utf-8-file-with-a-mark", "a UTF-8 file with a byte-order mark",
+     b"\xef\xbb\xbf" + trip(NAMES).encode("utf-8"),
      report(NAMES), None, ""),
-    ("an ANSI (cp1252) file", trip(NAMES).encode("cp1252"), report(NAMES), None, ""),
-    ("a UTF-16 LE file, as PowerShell 5 and Notepad write it",
+    ("ansi-file", "an ANSI (cp1252) file", trip(NAMES).encode("cp1252"), report(NAMES), None, ""),
+    ("utf-16-le-file", "a UTF-16 LE file, as PowerShell 5 and Notepad write it",
      b"\xff\xfe" + trip(NAMES).encode("utf-16-le"), report(NAMES), None, ""),
-    ("a UTF-16 BE file", b"\xfe\xff" + trip(NAMES).encode("utf-16-be"), report(NAMES), None,
+    ("utf-16-be-file", "a UTF-16 BE file",
+     b"\xfe\xff" + trip(NAMES).encode("utf-16-be"), report(NAMES), None,
      ""),
-    ("long UTF-8 lines cut in writes and pieces", trip(LONG_NAMES).encode("utf-8"),
+    ("long-utf-8-lines", "long UTF-8 lines cut in writes and pieces",
+     trip(LONG_NAMES).encode("utf-8"),
      report(LONG_NAMES), None, ""),
-    ("long Shift-JIS lines on code page 932, cut in pieces by its own rule",
+    ("long-shift-jis-lines",
+     "long Shift-JIS lines on code page 932, cut in pieces by its own rule",
      trip(JAPANESE_NAMES).encode("shift_jis"), report(JAPANESE_NAMES), "japanese", ""),
     # ANSI names that happen to be valid UTF-8, in a file that as a whole is not: the whole
     # report shows in the file's encoding (cp1252's "É’" is C9 92; cp932's half-width
     # katakana are single bytes A1 to DF).
-    ("an ANSI (cp1252) name that a line alone would take for UTF-8",
+    ("ansi-name-that-passes-for-utf-8",
+     "an ANSI (cp1252) name that a line alone would take for UTF-8",
      trip(NAMES + [("ANDRÉ’S INN", "30")]).encode("cp1252"),
      report(NAMES + [("ANDRÉ’S INN", "30")]), None, ""),
     # Alone, with no other line to tell the file is not UTF-8, the same bytes are UTF-8.
-    ("an ANSI (cp1252) name that is valid UTF-8, in a file of valid UTF-8, shows as UTF-8",
+    ("ansi-name-in-a-file-of-valid-utf-8",
+     "an ANSI (cp1252) name that is valid UTF-8, in a file of valid UTF-8, shows as UTF-8",
      trip([("ANDRÉ’S INN", "30")]).encode("cp1252"), report([("ANDRɒS INN", "30")]), None,
      ""),
-    ("half-width katakana on code page 932 that a line alone would take for UTF-8",
+    ("half-width-katakana-that-pass-for-utf-8",
+     "half-width katakana on code page 932 that a line alone would take for UTF-8",
      trip([("ﾋｶﾞｼ", "1"), ("東京", "2")]).encode("shift_jis"),
      report([("ﾋｶﾞｼ", "1"), ("東京", "2")]), "japanese", ""),
     # A cp1252 file on a Japanese Windows: E9 leads a two-byte character in cp932, and the
     # comma or line end after it cannot end one. The byte shows as a character of its own,
     # and the report's own comma and line ends stay.
-    ("a cp1252 file on code page 932, a name ending in a lead byte",
+    ("cp1252-file-on-code-page-932",
+     "a cp1252 file on code page 932, a name ending in a lead byte",
      trip([("Café", "5"), ("Ré", "6")]).encode("cp1252"),
      report([("Caf・", "5"), ("R・", "6")]), "japanese", ""),
     # Controls in names are shown, never obeyed: C0 as ^[ and the like in every encoding, C1
     # in UTF-8 as <U+009B>; in cp1252, C2 85 is "Â…", two characters, and stays.
-    ("destinations holding controls, shown in their visible forms",
+    ("controls-in-destinations",
+     "destinations holding controls, shown in their visible forms",
      trip(CONTROL_NAMES).encode("utf-8"), visible_report(CONTROL_NAMES), None, ""),
-    ("an ANSI (cp1252) destination holding ESC and C2 85",
+    ("ansi-destination-holding-esc-and-c2-85",
+     "an ANSI (cp1252) destination holding ESC and C2 85",
      trip(ANSI_CONTROL_NAMES).encode("cp1252"), report([("Café Â…^[[2J", "3")]), None, ""),
     # Left in the console's input, the key would end the pause before it is seen.
-    ("a key pressed before the pause, dropped", trip(NAMES).encode("utf-8"), report(NAMES),
+    ("key-pressed-before-the-pause", "a key pressed before the pause, dropped",
+     trip(NAMES).encode("utf-8"), report(NAMES),
      None, "y"),
     # Where the command interpreter cannot be run, the program's own pause waits instead.
-    ("the pause without the command interpreter", trip(NAMES).encode("utf-8"), report(NAMES),
+    ("pause-without-the-interpreter", "the pause without the command interpreter",
+     trip(NAMES).encode("utf-8"), report(NAMES),
      "no interpreter", ""),
 ]
 # The suite's DLL overrides, with wine's cmd.exe turned off as well.
@@ -119,6 +134,8 @@ def environment_of(setting):
 
 
 def check(program, console_keys, workdir, content, expected, setting, pressed):
+    """A complaint, or None: the report of `content` must show as `expected` at a console,
+    and the pause then wait for a key and end on one."""
     with open(os.path.join(workdir, "input.txt"), "wb") as f:
         f.write(content)
     console = WineConsole(program, workdir, environment_of(setting), pressed, console_keys)
@@ -152,19 +169,23 @@ def check(program, console_keys, workdir, content, expected, setting, pressed):
 # A trip with a name beyond cp1252 and cp932 alike, one in both and one in cp932 alone.
 REDIRECTED_NAMES = NAMES + [("東京", "3"), ("Ελλάδα", "4")]
 
-# What, the redirection of the shell that runs it at a console, the setting it runs under
-# (as for CASES) and whether the report then shows at the console rather than in out.txt.
+# The scenario's name, what it is, the redirection of the shell that runs it at a console,
+# the setting it runs under (as for CASES) and whether the report then shows at the console
+# rather than in out.txt.
 REDIRECTED = [
     # Nobody sees the report there: the pause writes its prompt and line end into the file
     # too, as on POSIX, and ends at once.
-    ("the report redirected to a file ends by itself, the prompt's line in the file",
+    ("report-redirected-to-a-file",
+     "the report redirected to a file ends by itself, the prompt's line in the file",
      "> out.txt", None, False),
     # cmd's prompt there is Japanese, in cp932: a file that held it after a UTF-8 report
     # would be in two encodings.
-    ("on a Japanese Windows, the report redirected to a file is UTF-8 throughout and ends "
+    ("report-redirected-to-a-file-on-a-japanese-windows",
+     "on a Japanese Windows, the report redirected to a file is UTF-8 throughout and ends "
      "with the prompt's line", "> out.txt", "japanese", False),
     # Nobody can press a key: the prompt shows, its line ended, and nothing waits.
-    ("with its input from a file, the report at the console ends by itself, the prompt's "
+    ("input-from-a-file",
+     "with its input from a file, the report at the console ends by itself, the prompt's "
      "line ended", "< /dev/null", None, True),
 ]
 
@@ -205,25 +226,30 @@ def redirected_report(program, workdir, redirection, setting, at_console):
     return None
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    console_keys = os.path.abspath(sys.argv[2])
+@contextlib.contextmanager
+def a_folder_of_its_own(arguments):
+    """Each scenario's setting: the program, the helper that presses keys and a folder of
+    its own for input.txt, removed after it."""
+    program, console_keys = arguments
     workdir = tempfile.mkdtemp(prefix="kestrane-wine-tty-")
-    failed = 0
     try:
-        for what, content, expected, setting, pressed in CASES:
-            complaint = check(program, console_keys, workdir, content, expected, setting,
-                              pressed)
-            print(f"{'FAILED' if complaint else 'ok'}: {what}" + (f": {complaint}" if complaint else ""))
-            failed += complaint is not None
-        for what, redirection, setting, at_console in REDIRECTED:
-            complaint = redirected_report(program, workdir, redirection, setting, at_console)
-            print(f"{'FAILED' if complaint else 'ok'}: {what}" + (f": {complaint}" if complaint else ""))
-            failed += complaint is not None
+        yield os.path.abspath(program), os.path.abspath(console_keys), workdir
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
-    sys.exit(1 if failed else 0)
+
+
+def redirected(program, _console_keys, workdir, redirection, setting, at_console):
+    return redirected_report(program, workdir, redirection, setting, at_console)
+
+
+# Each starts the program under wine once; the wine server that the suite starts first
+# serves them all.
+SCENARIOS = Scenarios("PATH-TO-KESTRANE.EXE PATH-TO-CONSOLE_KEYS.EXE", a_folder_of_its_own)
+for name, what, content, expected, setting, pressed in CASES:
+    SCENARIOS.add(name, what, check, content, expected, setting, pressed)
+for name, what, redirection, setting, at_console in REDIRECTED:
+    SCENARIOS.add(name, what, redirected, redirection, setting, at_console)
 
 
 if __name__ == "__main__":
-    main()
+    SCENARIOS.main()

@@ -10,7 +10,8 @@ and a Ctrl-Z inside a line must stay in the name.
 On code page 932, a Shift-JIS character that a write cuts must show whole. Controls in names
 must be listed in their visible forms, never obeyed.
 
-Usage: wine_terminal_test.py PATH-TO-MORVIDANT.EXE PATH-TO-CONSOLE_KEYS.EXE
+Each runs alone (tests/scenarios.py):
+Usage: wine_terminal_test.py --list | SCENARIO PATH-TO-MORVIDANT.EXE PATH-TO-CONSOLE_KEYS.EXE
 """
 import os
 import sys
@@ -22,6 +23,7 @@ import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import texts  # noqa: E402
+from scenarios import Scenarios  # noqa: E402
 from wine_terminal import (WineConsole, as_shown, japanese_locale, key_codes,  # noqa: E402
                            screen_text)
 
@@ -151,48 +153,46 @@ def ctrl_z_inside_a_line_is_kept(program, console_keys):
     return None
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    console_keys = os.path.abspath(sys.argv[2])
-    complaint = surrogate_pair_split_between_reads(program)
-    print(f"{'FAILED' if complaint else 'ok'}: a character split between two reads of the console"
-          + (f": {complaint}" if complaint else ""))
-    ctrl_z_complaint = ctrl_z_ends_the_input(program, console_keys)
-    print(f"{'FAILED' if ctrl_z_complaint else 'ok'}: Ctrl-Z and Enter first on a line end the input"
-          + (f": {ctrl_z_complaint}" if ctrl_z_complaint else ""))
-    inside_complaint = ctrl_z_inside_a_line_is_kept(program, console_keys)
-    print(f"{'FAILED' if inside_complaint else 'ok'}: Ctrl-Z inside a line is kept in the name"
-          + (f": {inside_complaint}" if inside_complaint else ""))
-    shift_jis_complaint = shift_jis_cut_by_a_write(program)
-    print(f"{'FAILED' if shift_jis_complaint else 'ok'}: a Shift-JIS character cut by a write"
-          + (f": {shift_jis_complaint}" if shift_jis_complaint else ""))
-    controls_complaint = controls_in_names_shown_visibly(program)
-    print(f"{'FAILED' if controls_complaint else 'ok'}: controls in names listed in their visible"
-          " forms" + (f": {controls_complaint}" if controls_complaint else ""))
-    complaint = (complaint or ctrl_z_complaint or inside_complaint or shift_jis_complaint
-                 or controls_complaint)
+def whole_session(program, _console_keys):
+    """A complaint, or None. Each answer of TYPED is typed once its prompt shows; the whole
+    screen is compared at the end."""
     console = WineConsole(program, os.getcwd())
     transcript = ""
     *before_answers, last = screens(TYPED)
     for shown, typed in zip(before_answers, TYPED):
         if not console.wait_for(shown):
-            print(f"FAILED: {shown[-45:]!r} never showed; the screen: {console.shown()!r}")
-            sys.exit(1)
+            return f"{shown[-45:]!r} never showed; the screen: {console.shown()!r}"
         transcript += shown + typed + "\n"  # the console echoes what is typed
         console.type(typed + "\r")
     transcript += last
     status = console.finish()
-    failed = False
+    complaints = []
     if console.shown().rstrip("\n") != as_shown(transcript).rstrip("\n"):
-        print(f"FAILED: the screen differs:\n{console.shown()!r}\nexpected:\n{as_shown(transcript)!r}")
-        failed = True
+        complaints.append(f"the screen differs:\n{console.shown()!r}\n"
+                          f"expected:\n{as_shown(transcript)!r}")
     if status != 0:
-        print(f"FAILED: exit status {status}")
-        failed = True
-    if not failed:
-        print("ok: a whole session at a console, accented names listed as typed")
-    sys.exit(1 if failed or complaint else 0)
+        complaints.append(f"exit status {status}")
+    return "; ".join(complaints) or None
+
+
+# Each starts the program under wine once; the wine server that the suite starts first
+# serves them all.
+SCENARIOS = Scenarios("PATH-TO-MORVIDANT.EXE PATH-TO-CONSOLE_KEYS.EXE")
+SCENARIOS.add("character-split-between-two-reads",
+              "a character split between two reads of the console",
+              lambda program, _console_keys: surrogate_pair_split_between_reads(program))
+SCENARIOS.add("ctrl-z-first-on-a-line-ends-the-input",
+              "Ctrl-Z and Enter first on a line end the input", ctrl_z_ends_the_input)
+SCENARIOS.add("ctrl-z-inside-a-line-is-kept", "Ctrl-Z inside a line is kept in the name",
+              ctrl_z_inside_a_line_is_kept)
+SCENARIOS.add("shift-jis-character-cut-by-a-write", "a Shift-JIS character cut by a write",
+              lambda program, _console_keys: shift_jis_cut_by_a_write(program))
+SCENARIOS.add("controls-in-names-listed-visibly",
+              "controls in names listed in their visible forms",
+              lambda program, _console_keys: controls_in_names_shown_visibly(program))
+SCENARIOS.add("whole-session", "a whole session at a console, accented names listed as typed",
+              whole_session)
 
 
 if __name__ == "__main__":
-    main()
+    SCENARIOS.main()
