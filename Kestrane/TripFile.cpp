@@ -41,6 +41,11 @@ TripFile::ReadResult TripFile::readBuffer() {
     if (failed) {
         return ReadResult::failed;
     }
+    // Once a read has met the end, the trip is whole: reading again would only give a failing
+    // device a chance to spoil what was already read in full.
+    if (std::feof(file) != 0) {
+        return ReadResult::end;
+    }
     const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
     // A read that fails partway returns what it read before the failure, with the error
     // indicator set; and the next fread would read on past the failure as if none had been.

@@ -107,6 +107,17 @@ def sweep_kestrane(args):
                         failures += 1
                         print(f"FAILED: {name}, failing {mode} after {after} bytes: "
                               f"got {got!r}, expected {expected!r}")
+            # A read made once the end has been met fails: the trip was read whole all the
+            # same, so its report is the whole one.
+            whole_report = report_of("".join(line + "\n" for line in TRIP_LINES).encode())
+            with open(trip, "wb") as f:
+                f.write(data)
+            got = run([args.twin], folder, preload(args.read_fault, 0, "after-end"))
+            runs += 1
+            if got != (0, whole_report, b""):
+                failures += 1
+                print(f"FAILED: {name}, failing a read after the end: got {got!r}, "
+                      f"expected {(0, whole_report, b'')!r}")
     return runs, failures
 
 

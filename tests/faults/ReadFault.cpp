@@ -11,6 +11,10 @@
 // fails. An fread() that would pass it fails as the C library's does when its own read
 // fails partway: it returns the bytes read before the failure, with the error indicator set
 // (and left set, as the C library leaves it until clearerr).
+//
+// With READ_FAULT_MODE=after-end the input is whole: every read succeeds up to its end, and
+// only a read made after one that met the end fails, as a device may fail once it has said
+// that it has no more. READ_FAULT_AFTER is not read then.
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -49,6 +53,14 @@ bool failsOnce() {
     return once;
 }
 
+bool failsAfterEnd() {
+    static const bool afterEnd = [] {
+        const char* mode = std::getenv("READ_FAULT_MODE");
+        return mode != nullptr && std::strcmp(mode, "after-end") == 0;
+    }();
+    return afterEnd;
+}
+
 using FreadFunction = std::size_t (*)(void*, std::size_t, std::size_t, std::FILE*);
 using FerrorFunction = int (*)(std::FILE*);
 
@@ -62,6 +74,8 @@ std::size_t delivered = 0;
 std::FILE* failedStream = nullptr;
 // In the once mode: the one failure has happened, and reads pass from now on.
 bool failedOnce = false;
+// In the after-end mode: a read has met the end, so the next one fails.
+bool endMet = false;
 
 // Whether reads still stop at the fault: always, unless it was to happen once and has.
 bool faultAhead() {
@@ -80,6 +94,16 @@ extern "C" std::size_t fread(void* buffer, std::size_t size, std::size_t count, 
     static const auto realFread = reinterpret_cast<FreadFunction>(dlsym(RTLD_NEXT, "fread"));
     if (size != 1 || !fails(fileno(stream)) || !faultAhead()) {
         return realFread(buffer, size, count, stream);
+    }
+    if (failsAfterEnd()) {
+        if (endMet) {
+            failedStream = stream;
+            fail();
+            return 0;
+        }
+        const std::size_t got = realFread(buffer, 1, count, stream);
+        endMet = got < count && std::feof(stream) != 0;
+        return got;
     }
     const std::size_t left = bytesLeft() - delivered;
     if (left == 0) {
@@ -106,6 +130,15 @@ extern "C" ssize_t read(int descriptor, void* buffer, std::size_t count) {
     static const auto realRead = reinterpret_cast<ReadFunction>(dlsym(RTLD_NEXT, "read"));
     if (!fails(descriptor) || !faultAhead()) {
         return realRead(descriptor, buffer, count);
+    }
+    if (failsAfterEnd()) {
+        if (endMet) {
+            fail();
+            return -1;
+        }
+        const ssize_t got = realRead(descriptor, buffer, count);
+        endMet = got == 0 && count > 0;
+        return got;
     }
     const std::size_t left = bytesLeft() - delivered;
     if (left == 0) {
