@@ -8,10 +8,11 @@
 // The prompt of the pause, as the command interpreter writes it in English.
 inline constexpr char pausePrompt[] = "Press any key to continue . . . ";
 
-// Writes the pause's prompt to `out` and, only when standard input and standard output are
-// both the console or a terminal, waits for one key (no Enter, no echo); then the line is
-// ended and `out` flushed. Otherwise it reads nothing and ends at once. On Windows the wait
-// is the command interpreter's "pause"; at a POSIX terminal the terminal keeper
+// Writes the pause's prompt and, only when standard input and standard output are both the
+// console or a terminal, waits for one key (no Enter, no echo); then it ends the line.
+// Otherwise it writes the prompt and a line end to `out` and ends at once, reading nothing.
+// On Windows the wait is the command interpreter's "pause", which writes the prompt in the
+// language of that Windows; at a POSIX terminal the terminal keeper
 // (TerminalKeeper.h) holds the terminal's settings for it, through signals and job control.
 // The README's Kestrane section tells what a person sees in each case.
 void pauseConsole(std::ostream& out);
