@@ -135,8 +135,8 @@ bool WindowsConsoleText::finishHeldAnsi(TextRun& run) {
     dropHeld();
     if (!ansiSecondByte(static_cast<unsigned char>(pending.front()))) {
         // The next byte cannot end the character: the lead byte goes out alone, and the
-        // byte after it stays pending, the rest of the same line (ANSI still: lineIsAnsi is
-        // true while an ANSI lead byte is held).
+        // byte after it stays pending, the rest of the same line, still read as ANSI unless
+        // showAllAs has since said that all of the text is UTF-8.
         run = {std::string_view(joined, 1), TextEncoding::ansi};
         return true;
     }
