@@ -15,8 +15,8 @@ public:
     TerminalRow(const TerminalRow&) = delete;
     TerminalRow& operator=(const TerminalRow&) = delete;
 
-    // Notes `bytes` written to the terminal: a LF begins a new, empty row.
-    void take(std::string_view bytes);
+    // Notes the bytes `written` to the terminal: a LF begins a new, empty row.
+    void take(std::string_view written);
 
     // The cursor stands at the start of an empty row (after a line editor's Enter).
     void clear() { length = 0; }
