@@ -14,6 +14,7 @@ import os
 import signal
 import sys
 import tempfile
+import termios
 import threading
 import time
 
@@ -440,6 +441,79 @@ def dumb_terminals_keep_their_line_mode(program):
 
 
 
+def wait_for_status(child):
+    """The exit status of `child`, whose terminal the test has closed."""
+    _, status = os.waitpid(child.pid, 0)
+    child.closed = True  # its terminal is closed already; nothing is left for pexpect
+    return os.waitstatus_to_exitcode(status)
+
+
+def failures_while_editing(program):
+    """Each way the editing read fails ends the dialogue with status 1 and one line on
+    standard error: the terminal hung up while an answer is typed (with SIGHUP ignored, the
+    read ends the input, and the dialogue's line end cannot be written); the editor's echo to
+    a standard output that is another terminal, hung up; and a standard input that is the
+    terminal opened for writing only, whose read fails."""
+    with tempfile.TemporaryDirectory(prefix="morvidant-tty-") as folder:
+        errors = os.path.join(folder, "errors.txt")
+        child = spawn_editing("/bin/sh", ["-c", 'trap "" HUP; exec "$0" 2>"$1"', program,
+                                          errors])
+        child.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
+        child.send(b"Ab")
+        child.expect_exact(b"Ab")
+        os.close(child.child_fd)
+        status = wait_for_status(child)
+        with open(errors, "rb") as f:
+            written = f.read()
+    assert (status, written) == (1, texts.MORVIDANT_WRITE_FAILURE + b"Input/output error\n"), \
+        f"hung up: status {status}, {written!r}"
+
+    reader, writer = os.openpty()
+    output = os.ttyname(writer)
+
+    def output_to_the_other_terminal():
+        fd = os.open(output, os.O_WRONLY)
+        os.dup2(fd, 1)
+        os.close(fd)
+
+    child = pexpect.spawn(program, timeout=60, env=environment("xterm"),
+                          preexec_fn=output_to_the_other_terminal)
+    os.close(writer)
+    shown = b""
+    while not shown.endswith(at_the_terminal(texts.OPTION_PROMPT)):
+        shown += os.read(reader, 4096)
+    os.close(reader)  # hung up: the next echo fails
+    child.send(b"A")
+    child.expect(pexpect.EOF)
+    child.close()
+    assert (child.exitstatus, child.before) == (
+        1, texts.MORVIDANT_READ_FAILURE + b"Input/output error\r\n"), \
+        f"echo failed: status {child.exitstatus}, {child.before!r}"
+
+    def input_for_writing_only():
+        fd = os.open(os.ttyname(0), os.O_WRONLY)
+        os.dup2(fd, 0)
+        os.close(fd)
+
+    child = pexpect.spawn(program, timeout=60, env=environment("xterm"),
+                          preexec_fn=input_for_writing_only)
+    child.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
+    # A key once the mode is set, so that the terminal echoes nothing: only then does the
+    # input look readable, and the read fails.
+    wait = time.monotonic() + 60
+    while termios.tcgetattr(child.child_fd)[3] & termios.ICANON:
+        assert time.monotonic() < wait, "the mode is never set"
+        time.sleep(0.005)
+    child.send(b"A")
+    child.expect(pexpect.EOF)
+    child.close()
+    want = at_the_terminal(b"\n") + \
+        texts.MORVIDANT_READ_FAILURE + b"Bad file descriptor\r\n"
+    assert (child.exitstatus, child.before) == (1, want), \
+        f"read failed: status {child.exitstatus}, {child.before!r}"
+
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     whole_session(program)
@@ -478,6 +552,8 @@ def main():
     print("ok: D, the end of the input, Ctrl-C, Ctrl-\\, SIGTERM and SIGHUP give the terminal back")
     ctrl_z_and_fg_under_dash(program)
     print("ok: Ctrl-Z gives dash its settings; fg brings the answer back")
+    failures_while_editing(program)
+    print("ok: a hang-up, a failed echo and a failed read each end it with status 1")
 
 
 if __name__ == "__main__":
