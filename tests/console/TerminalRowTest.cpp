@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ struct RowCase {
     std::vector<std::string> writes;
     std::string row;
 };
+
+// A failing case names itself.
+void PrintTo(const RowCase& rowCase, std::ostream* out) {
+    *out << rowCase.name;
+}
 
 class TerminalRowTest : public testing::TestWithParam<RowCase> {};
 

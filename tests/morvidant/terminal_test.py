@@ -6,11 +6,13 @@ non-blocking, where the program must wait for each answer all the same. A third 
 that a file would hold as a mark or its end: what is typed is taken as it comes.
 
 Usage: terminal_test.py PATH-TO-MORVIDANT
+       terminal_test.py --memory PATH-TO-MORVIDANT_WITH_FAULTS
 """
 import fcntl
 import hashlib
 import io
 import os
+import re
 import signal
 import sys
 import tempfile
@@ -160,10 +162,11 @@ KEYS = [
 ]
 
 
-def spawn_editing(program, arguments=(), term="xterm", lang=None, columns=80, prompt=None):
+def spawn_editing(program, arguments=(), term="xterm", lang=None, columns=80, prompt=None,
+                  extra=None):
     """Morvidant (or a shell whose prompt is `prompt`) at a terminal that names itself, all
-    it writes kept in child.transcript."""
-    env = environment(term, lang)
+    it writes kept in child.transcript; `extra` adds to its environment."""
+    env = dict(environment(term, lang), **(extra or {}))
     if prompt is not None:
         env["PS1"] = prompt
     child = pexpect.spawn(program, list(arguments), timeout=60, env=env,
@@ -514,8 +517,62 @@ def failures_while_editing(program):
 
 
 
+FAULT_REPORT = re.compile(rb"\Afaults: (\d+) allocations, (-?\d+) live blocks\n\Z")
+
+
+def memory_failing_while_editing(twin):
+    """The twin whose allocations fail, at a terminal, each allocation failed once in turn:
+    the answers typed ahead in one go, every run must end with status 0, free every block,
+    and show one of the dialogues in which one answer is lost or one addition fails (or none):
+    "Not enough memory: nothing was added.", each answer still shown after its prompt, and
+    the line that was being edited is the rest that is skipped, no other."""
+    answers = [b"A", b"Desk", b"B", b"Desk", b"Lamp", b"C", b"D"]
+    keys = b"".join(answer + b"\r" for answer in answers)
+
+    def run(number):
+        with tempfile.TemporaryDirectory(prefix="morvidant-tty-") as folder:
+            errors = os.path.join(folder, "errors.txt")
+            child = spawn_editing("/bin/sh", ["-c", 'exec "$0" 2>"$1"', twin, errors],
+                                  extra={"FAULT_REPORT": "1", "FAULT_ALLOCATION": str(number)})
+            child.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
+            wait = time.monotonic() + 60
+            while termios.tcgetattr(child.child_fd)[3] & termios.ICANON:
+                assert time.monotonic() < wait, f"allocation {number}: the mode is never set"
+                time.sleep(0.005)
+            child.send(keys)
+            child.expect(pexpect.EOF)
+            child.close()
+            with open(errors, "rb") as f:
+                report = FAULT_REPORT.match(f.read())
+        assert child.exitstatus == 0 and report, f"allocation {number}: {child.exitstatus}"
+        assert report.group(2) == b"0", f"allocation {number}: {report.group(2)} blocks live"
+        return child.transcript.getvalue(), int(report.group(1))
+
+    def lost_at(place):
+        calls = iter(range(1_000))
+        return lambda _: next(calls) == place
+
+    shown, allocations = run(0)
+    candidates = [screen.shown(expected_transcript(answers, answers))]
+    assert screen.shown(shown) == candidates[0], f"without faults: {shown!r}"
+    for place in range(3 * len(answers)):
+        *screens, last = texts.morvidant_dialogue(answers, lost_at(place))
+        candidates.append(screen.shown(b"".join(
+            at_the_terminal(text) + answer + b"\r\n" for text, answer in
+            zip(screens, answers)) + at_the_terminal(last)))
+    for number in range(1, allocations + 1):
+        shown, _ = run(number)
+        assert screen.shown(shown) in candidates, f"allocation {number}: {shown!r}"
+    return allocations
+
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
+    if len(sys.argv) > 2 and sys.argv[1] == "--memory":
+        count = memory_failing_while_editing(os.path.abspath(sys.argv[2]))
+        print(f"ok: each of {count} allocations failed once at a terminal")
+        return
     whole_session(program)
     print("ok: a whole session at a terminal")
     whole_session(program, preexec=non_blocking)
