@@ -1,5 +1,7 @@
 #include "StandardStreams.h"
 
+#include "TerminalAnswers.h"
+#include "TerminalRow.h"
 #include "VisibleText.h"
 
 #include <cerrno>
@@ -40,6 +42,25 @@ bool showsControls() {
 // ends with.
 VisibleText shownText;
 
+// What the terminal's current row holds of what was written there, for the line editor.
+TerminalRow shownRow;
+
+// Writes a piece of what is shown at the terminal, noting it on the row.
+bool writeShown(std::string_view shown, const char*& reason) {
+    shownRow.take(shown);
+    return writeAll(shown, reason);
+}
+
+// The answers typed at the terminal, when they are edited; its keeper holds the terminal from
+// the first read to the program's end.
+TerminalAnswers typedAnswers;
+
+// Whether answers are edited: decided at the first read, once.
+bool answersEdited() {
+    static const bool edited = TerminalAnswers::apply() && typedAnswers.start();
+    return edited;
+}
+
 } // namespace
 
 bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason) {
@@ -48,7 +69,7 @@ bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reaso
         return writeAll(rest, reason);
     }
     do {
-        if (!writeAll(shownText.take(rest), reason)) {
+        if (!writeShown(shownText.take(rest), reason)) {
             return false;
         }
     } while (!rest.empty());
@@ -56,7 +77,7 @@ bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reaso
 }
 
 bool writeStandardOutputAsIs(const char* bytes, std::size_t size, const char*& reason) {
-    return writeAll(shownText.release(), reason) && writeAll({bytes, size}, reason);
+    return writeShown(shownText.release(), reason) && writeAll({bytes, size}, reason);
 }
 
 void showStandardOutputAs(TextEncoding /*encoding*/) {}
@@ -66,10 +87,13 @@ void finishStandardOutput() {
     // failure would come too late to be told; but the programs' own text follows every name,
     // so at the end nothing is held.
     const char* reason = nullptr;
-    writeAll(shownText.release(), reason);
+    writeShown(shownText.release(), reason);
 }
 
 long readStandardInput(char* buffer, std::size_t size, const char*& reason) {
+    if (answersEdited()) {
+        return typedAnswers.read(buffer, size, shownRow, reason);
+    }
     while (true) {
         const ssize_t got = read(STDIN_FILENO, buffer, size);
         if (got >= 0) {

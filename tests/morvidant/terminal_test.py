@@ -6,15 +6,24 @@ non-blocking, where the program must wait for each answer all the same. A third 
 that a file would hold as a mark or its end: what is typed is taken as it comes.
 
 Usage: terminal_test.py PATH-TO-MORVIDANT
+       terminal_test.py --memory PATH-TO-MORVIDANT_WITH_FAULTS
 """
 import fcntl
+import hashlib
+import io
 import os
+import re
+import signal
 import sys
 import tempfile
+import termios
+import threading
+import time
 
 import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import screen  # noqa: E402
 import texts  # noqa: E402
 
 
@@ -51,11 +60,22 @@ def non_blocking():
     fcntl.fcntl(0, fcntl.F_SETFL, fcntl.fcntl(0, fcntl.F_GETFL) | os.O_NONBLOCK)
 
 
-def whole_session(program, typed=TYPED, preexec=None):
+def environment(term=None, lang=None):
+    """The child's environment: TERM and LANG only as given (CI may have no TERM)."""
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+    if term is not None:
+        env["TERM"] = term
+    if lang is not None:
+        env["LANG"] = lang
+    return env
+
+
+def whole_session(program, typed=TYPED, preexec=None, term=None):
+    """Returns the whole transcript, for comparisons between terminals."""
     # Only a failure waits so long: a loaded machine may take seconds for a step.
-    child = pexpect.spawn(program, timeout=60,
-                          env={"PATH": os.environ.get("PATH", "/usr/bin:/bin")},
-                          preexec_fn=preexec)
+    transcript = io.BytesIO()
+    child = pexpect.spawn(program, timeout=60, env=environment(term), preexec_fn=preexec)
+    child.logfile_read = transcript
     *screens, last = texts.morvidant_dialogue([line for _, _, line in typed])
     for shown, (keys, echo, _) in zip(screens, typed):
         # Each screen ends with its prompt: any other prompt first shows a wrong dialogue.
@@ -68,6 +88,7 @@ def whole_session(program, typed=TYPED, preexec=None):
     child.close()
     assert child.before == at_the_terminal(last), f"after the last answer: {child.before!r}"
     assert child.exitstatus == 0, f"exit status {child.exitstatus}"
+    return transcript.getvalue()
 
 
 # Answers from a pipe, read at a terminal: names that would drive it if C listed them as they
@@ -93,9 +114,465 @@ def controls_in_names_are_shown_visibly(program):
     assert child.before == at_the_terminal(expected), f"shown: {child.before!r}"
     assert child.exitstatus == 0, f"exit status {child.exitstatus}"
 
+# The mark's bytes typed in the editor, and a control inserted with Ctrl-V, shown visibly.
+# (Ctrl-Z itself still stops the program there: the terminal sends SIGTSTP before any
+# program sees the byte, Ctrl-V or not.)
+TYPED_FILE_BYTES_EDITED = [plainly(b"\xef\xbb\xbfA"), plainly(b"A"),
+                           (b"Desk\x16\x1bLamp", b"Desk^[Lamp", b"Desk\x1bLamp"),
+                           plainly(b"C"), plainly(b"D")]
+
+LEFT, RIGHT, UP, DOWN = b"\x1b[D", b"\x1b[C", b"\x1b[A", b"\x1b[B"
+HOME, END, DELETE = b"\x1b[H", b"\x1b[F", b"\x1b[3~"
+CTRL_LEFT, CTRL_RIGHT = b"\x1b[1;5D", b"\x1b[1;5C"
+REPLACEMENT = "\ufffd".encode()
+
+# Each key of the editor, as a system's name typed at "Enter system name: " and ended by
+# Enter: the keys, the name stored (C lists it), and what the editor shows of it when that is
+# not the name in its visible form.
+KEYS = [
+    ("Left, then a letter inserted", b"Work" + LEFT + b"X\r", b"WorXk", None),
+    ("ESC O D and ESC O C", b"Work\x1bOD\x1bODX\x1bOCY\r", b"WoXrYk", None),
+    ("Right", b"ab" + LEFT + LEFT + RIGHT + b"X\r", b"aXb", None),
+    ("Ctrl-Left and Ctrl-Right", b"one two three" + CTRL_LEFT + CTRL_LEFT + CTRL_RIGHT + b"X\r",
+     b"one twoX three", None),
+    ("Home and End", b"bc" + HOME + b"a" + END + b"d\r", b"abcd", None),
+    ("ESC [ 1 ~ and ESC [ 4 ~", b"bc\x1b[1~a\x1b[4~d\r", b"abcd", None),
+    ("ESC O H and ESC O F", b"bc\x1bOHa\x1bOFd\r", b"abcd", None),
+    ("Ctrl-A and Ctrl-E", b"bc\x01a\x05d\r", b"abcd", None),
+    ("Backspace (DEL) at the end", b"abcx\x7f\r", b"abc", None),
+    ("Backspace (Ctrl-H)", b"abcx\x08\r", b"abc", None),
+    ("Backspace inside", b"abxc" + LEFT + b"\x7f\r", b"abc", None),
+    ("Delete", b"abxc" + LEFT + LEFT + DELETE + b"\r", b"abc", None),
+    ("Ctrl-K", b"abcxyz" + LEFT * 3 + b"\x0b\r", b"abc", None),
+    ("Ctrl-U", b"xyzabc" + LEFT * 3 + b"\x15\r", b"abc", None),
+    ("Ctrl-W", b"abc def\x17\r", b"abc ", None),
+    ("Ctrl-D inside deletes", b"abxc" + LEFT + LEFT + b"\x04\r", b"abc", None),
+    ("other sequences dropped whole", b"a\x1b[5~b\x1b[200~c\x1b[201~\x1b[1;2Q\r", b"abc", None),
+    ("a lone Esc dropped", b"a\x1bb\r", b"ab", None),
+    ("Enter as LF", b"abc\n", b"abc", None),
+    ("Tab kept", b"a\tb\r", b"a\tb", None),
+    ("UTF-8 deleted a character at a time", b"Caf\xc3\xa9\xc3\xa9\x7f\r", b"Caf\xc3\xa9", None),
+    ("wide characters", b"\xe6\x97\xa5\xe6\x9c\xac" + LEFT + b"x\r", b"\xe6\x97\xa5x\xe6\x9c\xac",
+     None),
+    ("a combining mark deleted with its letter", b"ae\xcc\x81\x7f\r", b"a", None),
+    ("a byte that is no UTF-8 kept", b"a\xff" + LEFT + b"b\r", b"ab\xff", b"ab" + REPLACEMENT),
+    ("a Latin-1 byte kept", b"Caf\xe9\r", b"Caf\xe9", b"Caf" + REPLACEMENT),
+    ("a control inserted with Ctrl-V shown visibly", b"x\x16\x1b[y\x16\x07\r", b"x\x1b[y\x07",
+     None),
+]
+
+
+def spawn_editing(program, arguments=(), term="xterm", lang=None, columns=80, prompt=None,
+                  extra=None):
+    """Morvidant (or a shell whose prompt is `prompt`) at a terminal that names itself, all
+    it writes kept in child.transcript; `extra` adds to its environment."""
+    env = dict(environment(term, lang), **(extra or {}))
+    if prompt is not None:
+        env["PS1"] = prompt
+    child = pexpect.spawn(program, list(arguments), timeout=60, env=env,
+                          dimensions=(24, columns))
+    child.transcript = io.BytesIO()
+    child.logfile_read = child.transcript
+    return child
+
+
+def expected_transcript(answers, echoes):
+    """The transcript at a terminal of the dialogue for `answers`, each echoed as `echoes`
+    says after its prompt, then CR LF."""
+    *screens, last = texts.morvidant_dialogue(answers)
+    shown = b""
+    for text, echo in zip(screens, echoes):
+        shown += at_the_terminal(text) + echo + b"\r\n"
+    return shown + at_the_terminal(last)
+
+
+def type_session(child, keys, answers):
+    """Types each of `keys` once what comes before it shows, then waits for the end."""
+    screens = texts.morvidant_dialogue(answers)
+    child.expect_exact(at_the_terminal(screens[0]))
+    for typed, shown in zip(keys, screens[1:]):
+        child.send(typed)
+        # What follows the answer's line end: the editor's echo and redraws end before it.
+        child.expect_exact(b"\r\n" + at_the_terminal(shown))
+    child.expect(pexpect.EOF)
+    child.close()
+    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
+
+
+def compare_screens(child, expected, columns=80, what="the session"):
+    got = screen.shown(child.transcript.getvalue(), columns)
+    want = screen.shown(expected, columns)
+    assert got == want, f"{what}: the screen differs:\n" + "\n".join(
+        f"  {index}: {g!r} != {w!r}" for index, (g, w) in
+        enumerate(zip(got + [b""] * len(want), want + [b""] * len(got))) if g != w)
+
+
+def each_key_edits(program, lang):
+    """Every row of KEYS, one system each, in one session; then C lists them and D ends it.
+    The whole screen must be the one of the names typed plainly."""
+    keys, answers, echoes = [], [], []
+    for _, typed, stored, echo in KEYS:
+        keys += [b"A\r", typed]
+        answers += [b"A", stored]
+        echoes += [b"A", echo if echo is not None else texts.shown_at_a_terminal(stored)]
+    keys += [b"C\r", b"D\r"]
+    answers += [b"C", b"D"]
+    echoes += [b"C", b"D"]
+    child = spawn_editing(program, lang=lang)
+    type_session(child, keys, answers)
+    compare_screens(child, expected_transcript(answers, echoes), what=f"LANG={lang}")
+
+
+def up_goes_through_the_history(program):
+    # One history for every prompt: after A, Rack, A, Up is the option A and Up again Rack.
+    keys = [b"A\r", b"Rack\r", b"A\r", UP + UP + b"\r", b"A\r", UP * 3 + DOWN + b"X\r",
+            b"\x1b[A\x1b[B\x1b[B" + b"C\r", b"D\r"]
+    answers = [b"A", b"Rack", b"A", b"Rack", b"A", b"RackX", b"C", b"D"]
+    child = spawn_editing(program)
+    type_session(child, keys, answers)
+    compare_screens(child, expected_transcript(answers, answers), what="the history")
+
+
+def a_long_answer_edited_at_both_ends(program):
+    """Three times the terminal's width, with Home and End, and with Left across its rows."""
+    long_name = bytes(b"abcdefghij"[index % 10] for index in range(240))
+    edited = b"X" + long_name[:200] + b"Z" + long_name[200:] + b"Y"
+    keys = [b"A\r", long_name + HOME + b"X" + END + b"Y" + LEFT * 41 + b"Z\r", b"C\r",
+            b"D\r"]
+    answers = [b"A", edited, b"C", b"D"]
+    child = spawn_editing(program, columns=80)
+    type_session(child, keys, answers)
+    compare_screens(child, expected_transcript(answers, answers), what="the long answer")
+
+
+def a_resize_while_typing(program):
+    """At 80 columns the name fits on the prompt's row; at 40 it wraps. After the resize the
+    whole screen is the one that typing it at 40 columns gives, but for the prompt's row as
+    the terminal cut it, left above the redraw: the editor cannot know whether the terminal
+    rewrapped it, and never erases above the row where the prompt may stand."""
+    name = b"n" * 25 + b"m" * 25
+    child = spawn_editing(program)
+    child.expect_exact(at_the_terminal(texts.morvidant_dialogue([b"A"])[0]))
+    child.send(b"A\r")
+    child.expect_exact(at_the_terminal(texts.SYSTEM_NAME_PROMPT))
+    child.send(name[:30])
+    child.expect_exact(name[:30])
+    child.setwinsize(24, 40)
+    child.expect_exact(b"\x1b[J")  # the redraw has begun
+    child.expect_exact(name[:30])  # and ended
+    rest = [name[30:] + b"\r", b"C\r", b"D\r"]
+    answers = [b"A", name, b"C", b"D"]
+    screens = texts.morvidant_dialogue(answers)
+    for typed, shown in zip(rest, screens[2:]):
+        child.send(typed)
+        child.expect_exact(b"\r\n" + at_the_terminal(shown))
+    child.expect(pexpect.EOF)
+    child.close()
+    want = screen.shown(expected_transcript(answers, answers), 40)
+    prompt_row = want.index(texts.SYSTEM_NAME_PROMPT + name[:21])
+    want.insert(prompt_row, (texts.SYSTEM_NAME_PROMPT + name[:30])[:40])
+    got = screen.shown(child.transcript.getvalue(), 40)
+    assert got == want, f"after the resize:\n{got!r}\nnot\n{want!r}"
+
+
+def pasted_in_one_go(program):
+    """Three answers pasted at once, each taken after its own prompt."""
+    answers = [b"A", b"Desk", b"B", b"Desk", b"Lamp", b"C", b"D"]
+    child = spawn_editing(program)
+    child.expect_exact(at_the_terminal(texts.morvidant_dialogue(answers)[0]))
+    child.send(b"A\rDesk\rB\r")
+    child.expect_exact(at_the_terminal(texts.SYSTEM_OF_COMPONENT_PROMPT))
+    child.send(b"Desk\nLamp\nC\nD\n")
+    child.expect(pexpect.EOF)
+    child.close()
+    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
+    compare_screens(child, expected_transcript(answers, answers), what="the paste")
+
+
+def typed_before_the_menu(program):
+    """Typed before the program starts (the shell's read takes the first line, the rest
+    waits): the terminal's own line mode echoes it at once, and the editor then takes each
+    answer after its prompt."""
+    answers = [b"A", b"Desk", b"C", b"D"]
+    child = spawn_editing("/bin/sh", ["-c", 'read -r go; exec "$0"', program])
+    child.send(b"go\r" + b"\r".join(answers) + b"\r")
+    child.expect(pexpect.EOF)
+    child.close()
+    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
+    early = b"go\r\n" + b"".join(answer + b"\r\n" for answer in answers)
+    compare_screens(child, early + expected_transcript(answers, answers),
+                    what="typed before the menu")
+
+
+def a_long_paste_taken_whole(program):
+    """100,000 bytes pasted in one go: stored whole (C lists them), echoed as they are."""
+    name = bytes(b"0123456789abcdefghijklmnopqrstuvwxyz"[index * 7 % 36] for index in
+                 range(100_000))
+    answers = [b"A", name, b"C", b"D"]
+    child = spawn_editing(program)
+    child.expect_exact(at_the_terminal(texts.morvidant_dialogue(answers)[0]))
+    child.send(b"A\r")
+    child.expect_exact(at_the_terminal(texts.SYSTEM_NAME_PROMPT))
+    # Written beside the reading of the echo, which the program waits on as it reads.
+    writer = threading.Thread(target=os.write, args=(child.child_fd, name + b"\rC\rD\r"))
+    writer.start()
+    child.expect(pexpect.EOF)
+    writer.join()
+    child.close()
+    got = child.transcript.getvalue()
+    want = expected_transcript(answers, answers)
+    assert len(got) == len(want) and hashlib.sha256(got).digest() == \
+        hashlib.sha256(want).digest(), f"the transcript differs: {len(got)} != {len(want)} bytes"
+
+
+def in_a_shell(shell_name):
+    shell = spawn_editing(shell_name, ["-i"], prompt="$ ")
+    shell.expect_exact(b"$ ")
+    return shell
+
+
+def whole_settings(shell):
+    """The terminal's whole settings as `stty -a` shows them from the shell."""
+    shell.sendline(b"echo stty-begin; stty -a; echo stty-end")
+    shell.expect_exact(b"stty-begin\r\n")
+    shell.expect_exact(b"stty-end\r\n")
+    settings = shell.before
+    shell.expect_exact(b"$ ")
+    return settings
+
+
+def child_of(pid):
+    wait = time.monotonic() + 60
+    while time.monotonic() < wait:
+        with open(f"/proc/{pid}/task/{pid}/children") as f:
+            children = f.read().split()
+        if children:
+            return int(children[0])
+        time.sleep(0.01)
+    raise AssertionError("the program did not start")
+
+
+# How a run of Morvidant that is editing an answer ends, and the status that the shell then
+# reports: the terminal must hold the shell's settings whole afterwards.
+ENDINGS = [
+    ("D", lambda shell, pid: shell.send(b"\x05\x15D\r"), 0),
+    ("the end of the input", lambda shell, pid: shell.send(b"\x05\x15\x04"), 0),
+    ("Ctrl-C", lambda shell, pid: shell.send(b"\x03"), 128 + signal.SIGINT),
+    ("Ctrl-\\", lambda shell, pid: shell.send(b"\x1c"), 128 + signal.SIGQUIT),
+    ("SIGTERM", lambda shell, pid: os.kill(pid, signal.SIGTERM), 128 + signal.SIGTERM),
+    ("SIGHUP", lambda shell, pid: os.kill(pid, signal.SIGHUP), 128 + signal.SIGHUP),
+]
+
+
+def each_ending_gives_the_terminal_back(program):
+    shell = in_a_shell("dash")
+    before = whole_settings(shell)
+    for name, end, status in ENDINGS:
+        shell.sendline(f"'{program}'".encode())
+        pid = child_of(shell.pid)
+        shell.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
+        shell.send(b"Wor" + LEFT)
+        shell.expect_exact(b"Wor")
+        end(shell, pid)
+        shell.expect_exact(b"$ ")
+        shell.sendline(b"echo status $?")
+        shell.expect(rb"status (\d+)\r\n")
+        got = int(shell.match.group(1))
+        shell.expect_exact(b"$ ")
+        assert got == status, f"{name}: status {got}, not {status}"
+        after = whole_settings(shell)
+        assert after == before, f"{name}: the terminal is left changed:\n{after!r}"
+    shell.sendline(b"exit")
+    shell.close(force=True)
+
+
+def ctrl_z_and_fg_under_dash(program):
+    """Stopped while an answer is half typed, the shell has its whole settings; after fg the
+    answer comes back as it was and typing goes on. The screen from fg on is compared."""
+    shell = in_a_shell("dash")
+    before = whole_settings(shell)
+    shell.sendline(f"'{program}'".encode())
+    shell.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
+    shell.send(b"A\r")
+    shell.expect_exact(at_the_terminal(texts.SYSTEM_NAME_PROMPT))
+    # The moves are taken before the stop or after fg: the answer is the same.
+    shell.send(b"Wrk" + LEFT + LEFT)
+    shell.expect_exact(b"Wrk")
+    shell.sendcontrol("z")
+    shell.expect_exact(b"$ ")
+    stopped = whole_settings(shell)
+    assert stopped == before, f"while stopped the terminal is not the shell's:\n{stopped!r}"
+    shell.transcript = io.BytesIO()
+    shell.logfile_read = shell.transcript
+    shell.sendline(b"fg")
+    shell.expect_exact(texts.SYSTEM_NAME_PROMPT + b"Wrk")
+    shell.send(b"o\r")  # the cursor is back where it was, after the W
+    answers = [b"A", b"Work", b"C", b"D"]
+    screens = texts.morvidant_dialogue(answers)
+    for typed, shown in zip([b"C\r", b"D\r"], screens[2:]):
+        shell.expect_exact(at_the_terminal(shown))
+        shell.send(typed)
+    shell.expect_exact(b"$ ")
+    from_fg_on = shell.transcript.getvalue()
+    after = whole_settings(shell)
+    shell.sendline(b"exit")
+    shell.close(force=True)
+    last = screens[-1]
+    # dash writes the job's command as it runs it again.
+    expected = (b"fg\r\n" + f'"{program}"'.encode() + b"\r\n" + texts.SYSTEM_NAME_PROMPT +
+                b"Work\r\n" + at_the_terminal(screens[2]) + b"C\r\n" + at_the_terminal(
+                    screens[3]) + b"D\r\n" + at_the_terminal(last) + b"$ ")
+    got = screen.shown(from_fg_on)
+    want = screen.shown(expected)
+    assert got == want, f"after fg:\n{got!r}\nnot\n{want!r}"
+    assert after == before, f"after the end the terminal is left changed:\n{after!r}"
+
+
+def dumb_terminals_keep_their_line_mode(program):
+    """TERM unset, empty or dumb: the arrow goes into the name, as the terminal's own line
+    mode takes it; the terminal echoes ESC as ^[."""
+    answers = [b"A", b"Work\x1b[DX", b"C", b"D"]
+    echoes = [b"A", b"Work^[[DX", b"C", b"D"]
+    for term in (None, "", "dumb"):
+        child = pexpect.spawn(program, timeout=60, env=environment(term))
+        child.transcript = io.BytesIO()
+        child.logfile_read = child.transcript
+        type_session(child, [answer + b"\r" for answer in answers], answers)
+        got = child.transcript.getvalue()
+        want = expected_transcript(answers, echoes)
+        assert got == want, f"TERM={term!r}: {got!r}"
+
+
+
+def wait_for_status(child):
+    """The exit status of `child`, whose terminal the test has closed."""
+    _, status = os.waitpid(child.pid, 0)
+    child.closed = True  # its terminal is closed already; nothing is left for pexpect
+    return os.waitstatus_to_exitcode(status)
+
+
+def failures_while_editing(program):
+    """Each way the editing read fails ends the dialogue with status 1 and one line on
+    standard error: the terminal hung up while an answer is typed (with SIGHUP ignored, the
+    read ends the input, and the dialogue's line end cannot be written); the editor's echo to
+    a standard output that is another terminal, hung up; and a standard input that is the
+    terminal opened for writing only, whose read fails."""
+    with tempfile.TemporaryDirectory(prefix="morvidant-tty-") as folder:
+        errors = os.path.join(folder, "errors.txt")
+        child = spawn_editing("/bin/sh", ["-c", 'trap "" HUP; exec "$0" 2>"$1"', program,
+                                          errors])
+        child.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
+        child.send(b"Ab")
+        child.expect_exact(b"Ab")
+        os.close(child.child_fd)
+        status = wait_for_status(child)
+        with open(errors, "rb") as f:
+            written = f.read()
+    assert (status, written) == (1, texts.MORVIDANT_WRITE_FAILURE + b"Input/output error\n"), \
+        f"hung up: status {status}, {written!r}"
+
+    reader, writer = os.openpty()
+    output = os.ttyname(writer)
+
+    def output_to_the_other_terminal():
+        fd = os.open(output, os.O_WRONLY)
+        os.dup2(fd, 1)
+        os.close(fd)
+
+    child = pexpect.spawn(program, timeout=60, env=environment("xterm"),
+                          preexec_fn=output_to_the_other_terminal)
+    os.close(writer)
+    shown = b""
+    while not shown.endswith(at_the_terminal(texts.OPTION_PROMPT)):
+        shown += os.read(reader, 4096)
+    os.close(reader)  # hung up: the next echo fails
+    child.send(b"A")
+    child.expect(pexpect.EOF)
+    child.close()
+    assert (child.exitstatus, child.before) == (
+        1, texts.MORVIDANT_READ_FAILURE + b"Input/output error\r\n"), \
+        f"echo failed: status {child.exitstatus}, {child.before!r}"
+
+    def input_for_writing_only():
+        fd = os.open(os.ttyname(0), os.O_WRONLY)
+        os.dup2(fd, 0)
+        os.close(fd)
+
+    child = pexpect.spawn(program, timeout=60, env=environment("xterm"),
+                          preexec_fn=input_for_writing_only)
+    child.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
+    # A key once the mode is set, so that the terminal echoes nothing: only then does the
+    # input look readable, and the read fails.
+    wait = time.monotonic() + 60
+    while termios.tcgetattr(child.child_fd)[3] & termios.ICANON:
+        assert time.monotonic() < wait, "the mode is never set"
+        time.sleep(0.005)
+    child.send(b"A")
+    child.expect(pexpect.EOF)
+    child.close()
+    want = at_the_terminal(b"\n") + \
+        texts.MORVIDANT_READ_FAILURE + b"Bad file descriptor\r\n"
+    assert (child.exitstatus, child.before) == (1, want), \
+        f"read failed: status {child.exitstatus}, {child.before!r}"
+
+
+
+FAULT_REPORT = re.compile(rb"\Afaults: (\d+) allocations, (-?\d+) live blocks\n\Z")
+
+
+def memory_failing_while_editing(twin):
+    """The twin whose allocations fail, at a terminal, each allocation failed once in turn:
+    the answers typed ahead in one go, every run must end with status 0, free every block,
+    and show one of the dialogues in which one answer is lost or one addition fails (or none):
+    "Not enough memory: nothing was added.", each answer still shown after its prompt, and
+    the line that was being edited is the rest that is skipped, no other."""
+    answers = [b"A", b"Desk", b"B", b"Desk", b"Lamp", b"C", b"D"]
+    keys = b"".join(answer + b"\r" for answer in answers)
+
+    def run(number):
+        with tempfile.TemporaryDirectory(prefix="morvidant-tty-") as folder:
+            errors = os.path.join(folder, "errors.txt")
+            child = spawn_editing("/bin/sh", ["-c", 'exec "$0" 2>"$1"', twin, errors],
+                                  extra={"FAULT_REPORT": "1", "FAULT_ALLOCATION": str(number)})
+            child.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
+            wait = time.monotonic() + 60
+            while termios.tcgetattr(child.child_fd)[3] & termios.ICANON:
+                assert time.monotonic() < wait, f"allocation {number}: the mode is never set"
+                time.sleep(0.005)
+            child.send(keys)
+            child.expect(pexpect.EOF)
+            child.close()
+            with open(errors, "rb") as f:
+                report = FAULT_REPORT.match(f.read())
+        assert child.exitstatus == 0 and report, f"allocation {number}: {child.exitstatus}"
+        assert report.group(2) == b"0", f"allocation {number}: {report.group(2)} blocks live"
+        return child.transcript.getvalue(), int(report.group(1))
+
+    def lost_at(place):
+        calls = iter(range(1_000))
+        return lambda _: next(calls) == place
+
+    shown, allocations = run(0)
+    candidates = [screen.shown(expected_transcript(answers, answers))]
+    assert screen.shown(shown) == candidates[0], f"without faults: {shown!r}"
+    for place in range(3 * len(answers)):
+        *screens, last = texts.morvidant_dialogue(answers, lost_at(place))
+        candidates.append(screen.shown(b"".join(
+            at_the_terminal(text) + answer + b"\r\n" for text, answer in
+            zip(screens, answers)) + at_the_terminal(last)))
+    for number in range(1, allocations + 1):
+        shown, _ = run(number)
+        assert screen.shown(shown) in candidates, f"allocation {number}: {shown!r}"
+    return allocations
+
+
 
 def main():
     program = os.path.abspath(sys.argv[1])
+    if len(sys.argv) > 2 and sys.argv[1] == "--memory":
+        count = memory_failing_while_editing(os.path.abspath(sys.argv[2]))
+        print(f"ok: each of {count} allocations failed once at a terminal")
+        return
     whole_session(program)
     print("ok: a whole session at a terminal")
     whole_session(program, preexec=non_blocking)
@@ -104,6 +581,36 @@ def main():
     print("ok: the controls in names are shown in their visible forms")
     whole_session(program, TYPED_FILE_BYTES)
     print("ok: a typed EF BB BF and Ctrl-Z are taken as they come")
+    dumb = whole_session(program, term="dumb")
+    edited = whole_session(program, term="xterm")
+    assert edited == dumb, f"typed plainly, the editor shows {edited!r}, not {dumb!r}"
+    whole_session(program, preexec=non_blocking, term="xterm")
+    print("ok: typed plainly, the editor shows byte for byte what the terminal's line mode does")
+    whole_session(program, TYPED_FILE_BYTES_EDITED, term="xterm")
+    print("ok: in the editor too a typed EF BB BF is kept, and Ctrl-V ESC shown as ^[")
+    dumb_terminals_keep_their_line_mode(program)
+    print("ok: TERM unset, empty or dumb keeps the terminal's line mode")
+    for lang in ("C", "C.UTF-8"):
+        each_key_edits(program, lang)
+        print(f"ok: each key edits, under LANG={lang}")
+    up_goes_through_the_history(program)
+    print("ok: Up and Down go through the answers")
+    a_long_answer_edited_at_both_ends(program)
+    print("ok: an answer three rows long edited with Home, End and Left")
+    a_resize_while_typing(program)
+    print("ok: a resize redraws the answer")
+    pasted_in_one_go(program)
+    print("ok: answers pasted in one go, each after its prompt")
+    typed_before_the_menu(program)
+    print("ok: answers typed before the menu showed")
+    a_long_paste_taken_whole(program)
+    print("ok: a paste of 100,000 bytes taken whole")
+    each_ending_gives_the_terminal_back(program)
+    print("ok: D, the end of the input, Ctrl-C, Ctrl-\\, SIGTERM and SIGHUP give the terminal back")
+    ctrl_z_and_fg_under_dash(program)
+    print("ok: Ctrl-Z gives dash its settings; fg brings the answer back")
+    failures_while_editing(program)
+    print("ok: a hang-up, a failed echo and a failed read each end it with status 1")
 
 
 if __name__ == "__main__":

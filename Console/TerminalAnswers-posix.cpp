@@ -1,0 +1,126 @@
+#include "TerminalAnswers.h"
+
+#include "StandardStreams.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether the terminal on standard output turns each LF written into CR LF itself (ONLCR),
+// as the terminal's own echo of Enter is made.
+bool addsCarriageReturns() {
+    termios settings = {};
+    return tcgetattr(STDOUT_FILENO, &settings) == 0 && (settings.c_oflag & OPOST) != 0 &&
+           (settings.c_oflag & ONLCR) != 0;
+}
+
+// Drops the CR of each CR LF in `text`: the terminal writes it back, so that the editor's
+// Enter reaches it as the bytes of the terminal's own echo (CR LF, not CR CR LF).
+void dropAddedCarriageReturns(std::string& text) {
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
+            text[kept++] = text[at];
+        }
+    }
+    text.resize(kept);
+}
+
+} // namespace
+
+bool TerminalAnswers::apply() {
+    const char* term = std::getenv("TERM");
+    return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 && term != nullptr &&
+           *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+bool TerminalAnswers::start() {
+    keeper.emplace(TerminalKeeper::Mode::lineEditing);
+    return keeper->holds();
+}
+
+bool TerminalAnswers::showEdits(const char*& reason) {
+    std::string& shown = editor.output();
+    if (shown.empty()) {
+        return true;
+    }
+    if (addsCarriageReturns()) {
+        dropAddedCarriageReturns(shown);
+    }
+    const bool written = writeStandardOutputAsIs(shown.data(), shown.size(), reason);
+    shown.clear();
+    return written;
+}
+
+long TerminalAnswers::read(char* buffer, std::size_t size, TerminalRow& row, const char*& reason) {
+    if (!handing) {
+        if (!answering) {
+            editor.startAnswer(row.text(), TerminalKeeper::columns());
+            answering = true;
+        }
+        LineEditor::Step step = LineEditor::Step::editing;
+        while (true) {
+            try {
+                while (step == LineEditor::Step::editing && typedAt < typedEnd) {
+                    // Taken only once take() has returned: a byte that memory failed stays.
+                    step = editor.take(typed[typedAt]);
+                    ++typedAt;
+                }
+            } catch (const std::bad_alloc&) {
+                // What the bytes before it changed is shown all the same.
+                showEdits(reason);
+                reason = std::strerror(ENOMEM);
+                throw;
+            }
+            if (!showEdits(reason)) {
+                return -1;
+            }
+            if (step != LineEditor::Step::editing) {
+                break;
+            }
+            TerminalEvents events;
+            const long got = keeper->readTyped(typed, sizeof typed, events, reason);
+            if (got < 0) {
+                return -1;
+            }
+            typedAt = 0;
+            typedEnd = static_cast<std::size_t>(got);
+            if (events.resized) {
+                editor.resize(events.columns);
+            }
+            if (events.redraw) {
+                // Back after fg, at the start of a row below whatever the shell wrote: the
+                // answer is drawn there, at the width it has now.
+                editor.output().clear();
+                editor.redraw();
+            } else if (got == 0 && !events.resized) {
+                return 0; // the terminal itself has ended the input
+            }
+        }
+        answering = false;
+        if (step == LineEditor::Step::endOfInput) {
+            return 0;
+        }
+        row.clear();
+        handing = true;
+        handedOut = 0;
+    }
+    const std::string& answer = editor.answer();
+    const std::size_t count = std::min(size, answer.size() - handedOut);
+    std::copy_n(answer.data() + handedOut, count, buffer);
+    handedOut += count;
+    if (count == size) {
+        return static_cast<long>(count);
+    }
+    buffer[count] = '\n';
+    handing = false;
+    return static_cast<long>(count + 1);
+}
