@@ -25,6 +25,7 @@ import pexpect
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import screen  # noqa: E402
 import texts  # noqa: E402
+from scenarios import Scenarios  # noqa: E402
 
 
 def plainly(line):
@@ -567,50 +568,69 @@ def memory_failing_while_editing(twin):
 
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    if len(sys.argv) > 2 and sys.argv[1] == "--memory":
-        count = memory_failing_while_editing(os.path.abspath(sys.argv[2]))
-        print(f"ok: each of {count} allocations failed once at a terminal")
-        return
-    whole_session(program)
-    print("ok: a whole session at a terminal")
-    whole_session(program, preexec=non_blocking)
-    print("ok: a whole session at a non-blocking terminal")
-    controls_in_names_are_shown_visibly(program)
-    print("ok: the controls in names are shown in their visible forms")
-    whole_session(program, TYPED_FILE_BYTES)
-    print("ok: a typed EF BB BF and Ctrl-Z are taken as they come")
+def typed_plainly_as_the_line_mode_shows(program):
     dumb = whole_session(program, term="dumb")
     edited = whole_session(program, term="xterm")
     assert edited == dumb, f"typed plainly, the editor shows {edited!r}, not {dumb!r}"
     whole_session(program, preexec=non_blocking, term="xterm")
-    print("ok: typed plainly, the editor shows byte for byte what the terminal's line mode does")
-    whole_session(program, TYPED_FILE_BYTES_EDITED, term="xterm")
-    print("ok: in the editor too a typed EF BB BF is kept, and Ctrl-V ESC shown as ^[")
-    dumb_terminals_keep_their_line_mode(program)
-    print("ok: TERM unset, empty or dumb keeps the terminal's line mode")
-    for lang in ("C", "C.UTF-8"):
-        each_key_edits(program, lang)
-        print(f"ok: each key edits, under LANG={lang}")
-    up_goes_through_the_history(program)
-    print("ok: Up and Down go through the answers")
-    a_long_answer_edited_at_both_ends(program)
-    print("ok: an answer three rows long edited with Home, End and Left")
-    a_resize_while_typing(program)
-    print("ok: a resize redraws the answer")
-    pasted_in_one_go(program)
-    print("ok: answers pasted in one go, each after its prompt")
-    typed_before_the_menu(program)
-    print("ok: answers typed before the menu showed")
-    a_long_paste_taken_whole(program)
-    print("ok: a paste of 100,000 bytes taken whole")
-    each_ending_gives_the_terminal_back(program)
-    print("ok: D, the end of the input, Ctrl-C, Ctrl-\\, SIGTERM and SIGHUP give the terminal back")
-    ctrl_z_and_fg_under_dash(program)
-    print("ok: Ctrl-Z gives dash its settings; fg brings the answer back")
-    failures_while_editing(program)
-    print("ok: a hang-up, a failed echo and a failed read each end it with status 1")
+
+
+def session(**options):
+    """A scenario of one whole session: the transcript is checked inside, and no complaint."""
+    def run(program):
+        whole_session(program, **options)
+    return run
+
+
+SCENARIOS = Scenarios("PATH-TO-MORVIDANT")
+SCENARIOS.add("whole-session", "a whole session at a terminal", session())
+SCENARIOS.add("whole-session-non-blocking", "a whole session at a non-blocking terminal",
+              session(preexec=non_blocking))
+SCENARIOS.add("controls-in-names-shown-visibly",
+              "the controls in names are shown in their visible forms",
+              controls_in_names_are_shown_visibly)
+SCENARIOS.add("typed-file-bytes-kept", "a typed EF BB BF and Ctrl-Z are taken as they come",
+              session(typed=TYPED_FILE_BYTES))
+SCENARIOS.add("typed-plainly-as-the-line-mode-shows",
+              "typed plainly, the editor shows byte for byte what the terminal's line mode does",
+              typed_plainly_as_the_line_mode_shows)
+SCENARIOS.add("typed-file-bytes-kept-in-the-editor",
+              "in the editor too a typed EF BB BF is kept, and Ctrl-V ESC shown as ^[",
+              session(typed=TYPED_FILE_BYTES_EDITED, term="xterm"))
+SCENARIOS.add("dumb-terminals-keep-their-line-mode",
+              "TERM unset, empty or dumb keeps the terminal's line mode",
+              dumb_terminals_keep_their_line_mode)
+for lang in ("C", "C.UTF-8"):
+    SCENARIOS.add(f"each-key-edits-{lang.lower().replace('.', '-')}",
+                  f"each key edits, under LANG={lang}", each_key_edits, lang)
+SCENARIOS.add("up-goes-through-the-history", "Up and Down go through the answers",
+              up_goes_through_the_history)
+SCENARIOS.add("a-long-answer-edited-at-both-ends",
+              "an answer three rows long edited with Home, End and Left",
+              a_long_answer_edited_at_both_ends)
+SCENARIOS.add("a-resize-while-typing", "a resize redraws the answer", a_resize_while_typing)
+SCENARIOS.add("pasted-in-one-go", "answers pasted in one go, each after its prompt",
+              pasted_in_one_go)
+SCENARIOS.add("typed-before-the-menu", "answers typed before the menu showed",
+              typed_before_the_menu)
+SCENARIOS.add("a-long-paste-taken-whole", "a paste of 100,000 bytes taken whole",
+              a_long_paste_taken_whole)
+SCENARIOS.add("each-ending-gives-the-terminal-back",
+              "D, the end of the input, Ctrl-C, Ctrl-\\, SIGTERM and SIGHUP give the terminal back",
+              each_ending_gives_the_terminal_back)
+SCENARIOS.add("ctrl-z-and-fg-under-dash", "Ctrl-Z gives dash its settings; fg brings the answer back",
+              ctrl_z_and_fg_under_dash)
+SCENARIOS.add("failures-while-editing",
+              "a hang-up, a failed echo and a failed read each end it with status 1",
+              failures_while_editing)
+
+
+def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "--memory":
+        count = memory_failing_while_editing(os.path.abspath(sys.argv[2]))
+        print(f"ok: each of {count} allocations failed once at a terminal")
+        return
+    SCENARIOS.main()
 
 
 if __name__ == "__main__":
