@@ -113,6 +113,7 @@ void LineEditor::startAnswer(std::string_view newPrompt, int newColumns) {
     draft.clear();
     sequence = Sequence::none;
     cutLength = 0;
+    dropping = false;
     // A prompt that fills its last row leaves the terminal in its pending wrap.
     Place place;
     draw(nullptr, prompt, place, std::string_view::npos, columns);
@@ -127,6 +128,14 @@ LineEditor::Step LineEditor::take(char byte) {
         return Step::editing;
     }
     Step step = Step::editing;
+    if (dropping) {
+        if (value == '\r' || value == '\n') {
+            step = enter(); // needs no memory: the answer is empty
+            dropping = false;
+        }
+        afterCarriageReturn = step == Step::answered && value == '\r';
+        return step;
+    }
     switch (sequence) {
     case Sequence::literalNext:
         if (value >= 0x80) {
@@ -558,6 +567,19 @@ void LineEditor::resize(int newColumns) {
         pending.resize(written);
         throw;
     }
+}
+
+void LineEditor::dropAnswer() {
+    std::string().swap(buffer);
+    std::string().swap(draft);
+    std::string().swap(pending);
+    cursorAt = 0;
+    historyAt = history.size();
+    sequence = Sequence::none;
+    cutLength = 0;
+    // The answer shown stays on the screen: `end` and `terminalCursor` say where, for the
+    // Enter that ends the line.
+    dropping = true;
 }
 
 void LineEditor::redraw() {

@@ -67,7 +67,7 @@
 // Memory: an answer is any length. When memory runs out, take() throws std::bad_alloc and the
 // byte is not taken: the answer, the history and the screen stay as they were before it (output
 // holds nothing of the byte), but that the bytes of a character left cut before it may have been
-// taken as characters of their own.
+// taken as characters of their own. The caller may then go on with that answer, or drop it.
 class LineEditor {
 public:
     // An empty history and an empty answer after an empty prompt, 80 columns wide.
@@ -109,6 +109,12 @@ public:
     // never erases what stood above the prompt (at worst a stale copy of the answer's first rows
     // stays above it).
     void resize(int columns);
+
+    // Drops the answer being typed, and frees its memory and what output() holds: the bytes
+    // taken from here up to the Enter that ends its line are dropped too, with no echo and
+    // no memory needed, and that Enter gives an empty answer (not in the history) and moves
+    // the cursor below what was shown of it, as an Enter does. For memory that ran out.
+    void dropAnswer();
 
     // The terminal is back after another program had it (after fg), and the cursor stands at
     // the start of a row: the prompt and the answer are drawn again there as they were.
@@ -201,6 +207,7 @@ private:
     unsigned char nextHigh = 0xBF;
 
     bool afterCarriageReturn = false; // the last byte taken was a CR that ended an answer
+    bool dropping = false;            // dropAnswer() was called: bytes wait for the Enter
     std::string pending;
     std::string finished;
 };

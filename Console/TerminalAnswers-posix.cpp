@@ -75,8 +75,11 @@ long TerminalAnswers::read(char* buffer, std::size_t size, TerminalRow& row, con
                     ++typedAt;
                 }
             } catch (const std::bad_alloc&) {
-                // What the bytes before it changed is shown all the same.
+                // What the bytes before it changed is shown all the same. The answer is
+                // dropped, its memory freed, so that the skip of the rest of its line that
+                // follows reads through the editor without needing memory again.
                 showEdits(reason);
+                editor.dropAnswer();
                 reason = std::strerror(ENOMEM);
                 throw;
             }

@@ -38,9 +38,11 @@ public:
     // row holds, the prompt: the editor starts after it, and clears it once an answer is
     // given. Returns the number of bytes, 0 at the end of the input (Ctrl-D on an empty answer),
     // or -1 when reading the terminal or writing the editor's echo to standard output fails,
-    // with `reason` saying why. When memory runs out, std::bad_alloc comes out and the byte
-    // typed that needed it is kept, to be taken again by the next read; `reason` is then set to
-    // say so, for a stream that takes the exception for a failed read.
+    // with `reason` saying why. When memory runs out, std::bad_alloc comes out, the
+    // answer being typed is dropped and its memory freed, and the byte typed that needed it is
+    // kept: the next reads skip what is typed up to the Enter that ends its line, and then give
+    // its LF alone, as a caller that skips the rest of the line expects. `reason` is then set
+    // to say so, for a stream that takes the exception for a failed read.
     // REQUIRES: start() returned true.
     long read(char* buffer, std::size_t size, TerminalRow& row, const char*& reason);
 

@@ -8,13 +8,19 @@ Usage: failure_test.py kestrane|morvidant PROGRAM [--no-memory-limit] [--no-file
 PROGRAM is the program as it ships.
 """
 import argparse
+import io
 import os
+import re
 import resource
+import select
+import threading
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+
+import pexpect
 
 import texts
 
@@ -35,6 +41,48 @@ DIRECTORY = b"Is a directory\n"
 
 def limited():
     resource.setrlimit(resource.RLIMIT_AS, (ADDRESS_SPACE, ADDRESS_SPACE))
+
+
+# At a terminal, where a paste is echoed as it is taken, a smaller limit keeps it short.
+TERMINAL_ADDRESS_SPACE = 20 * 1024 * 1024
+PASTE = 9 * 1024 * 1024
+
+
+def at_a_terminal(program, keys_after_prompt):
+    """Runs `program` at a pseudo-terminal (TERM set, so that answers are edited) under
+    TERMINAL_ADDRESS_SPACE, types A and Enter, then `keys_after_prompt` in one go once the
+    prompt is there. Returns the status, the transcript with each run of 1,000 m or more as
+    b"m...", and b"" (its standard error shows in the transcript)."""
+    def terminal_limited():
+        resource.setrlimit(resource.RLIMIT_AS, (TERMINAL_ADDRESS_SPACE, TERMINAL_ADDRESS_SPACE))
+
+    child = pexpect.spawn(program, timeout=120, preexec_fn=terminal_limited,
+                          env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+                               "TERM": "xterm"})
+    transcript = io.BytesIO()
+    child.logfile_read = transcript
+    child.expect_exact(PROMPT.replace(b"\n", b"\r\n"))
+    child.send(b"A\r")
+    child.expect_exact(texts.SYSTEM_NAME_PROMPT)
+    stop = threading.Event()
+
+    def paste():
+        # In pieces, each once the terminal takes more: a program that has ended leaves the
+        # rest unread, and the writer stops.
+        for at in range(0, len(keys_after_prompt), 4096):
+            while not stop.is_set() and not select.select([], [child.child_fd], [], 0.1)[1]:
+                pass
+            if stop.is_set():
+                return
+            os.write(child.child_fd, keys_after_prompt[at:at + 4096])
+
+    writer = threading.Thread(target=paste)
+    writer.start()
+    child.expect(pexpect.EOF)
+    stop.set()
+    writer.join()
+    child.close()
+    return child.exitstatus, re.sub(rb"m{1000,}", b"m...", transcript.getvalue()), b""
 
 
 class Run:
@@ -134,6 +182,15 @@ def morvidant_cases(args, run):
         yield ("300 MB names under a 100 MB address space: lost, and the dialogue goes on",
                run(args.program, typed=texts.as_typed(lines), preexec=limited),
                (0, big_lost, b""))
+        # The same at a terminal, pasted: the answer being edited is dropped, the rest of
+        # its line skipped, and what is typed after it taken.
+        lines = [b"A", b"m...", b"A", b"Desk", b"C", b"D"]
+        *screens, last = texts.morvidant_dialogue(lines, lambda answer: answer == b"m...")
+        shown = b"".join(texts.shown_at_a_terminal(screen) + echo + b"\n"
+                         for screen, echo in zip(screens, lines)) + texts.shown_at_a_terminal(last)
+        yield ("a 9 MB paste at a terminal under a 20 MB address space: lost, the dialogue "
+               "goes on", at_a_terminal(args.program, b"m" * PASTE + b"\rA\rDesk\rC\rD\r"),
+               (0, shown.replace(b"\n", b"\r\n"), b""))
     os.close(never_written[0])
     os.close(never_written[1])
 

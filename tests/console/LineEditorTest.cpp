@@ -625,6 +625,20 @@ TEST(LineEditor, ARedrawAfterTheTerminalComesBackShowsTheAnswerAsItWas) {
     EXPECT_EQ(session.answers, std::vector<std::string>{"abcdefghijXkl"});
 }
 
+TEST(LineEditor, ADroppedAnswerSkipsItsLineWithoutEchoAndTheNextIsTaken) {
+    Session session("> ", 10);
+    session.type(std::string(15, 'x'));
+    session.editor.dropAnswer();
+    EXPECT_TRUE(session.editor.text().empty());
+    // Up to its Enter nothing is taken or shown; the Enter moves below what was shown.
+    EXPECT_EQ(session.writtenBy("yy" + left + "\x04z\r"), "\r\n");
+    EXPECT_EQ(session.answers, std::vector<std::string>{""});
+    EXPECT_EQ(session.screen.cursorRow(), 2);
+    // CR LF is one Enter still, and the next answer is edited as any; none is in the history.
+    session.type("\nab" + left + "X\r" + up + up + "\r");
+    EXPECT_EQ(session.answers, (std::vector<std::string>{"", "aXb", "aXb"}));
+}
+
 TEST(LineEditor, EnterLeavesTheCursorBelowTheWholeAnswer) {
     for (const std::string& move : {home, std::string(), left, home + right}) {
         Session session("> ", 10);
