@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Holds a manual page to the program it describes: the examples, the menu and every
-message that the page quotes must be what the program really writes.
+message that the page quotes must be what the program really writes, and each option of
+the menu must have its paragraph.
 
 Usage: manual_test.py PAGE PROGRAM [--twin TWIN] [--read-fault LIBRARY]
 
@@ -54,6 +55,16 @@ def quoted_messages(lines):
     """The texts that .B and .BR lines quote: the program's own messages."""
     return [unescape(m.group(1)) for line in lines
             for m in [re.match(r'^\.BR? "([^"]+)"', line)] if m]
+
+
+def tagged_paragraphs(lines):
+    """The tag lines of the .TP paragraphs among `lines` that have a text after their tag."""
+    tags = []
+    for number, line in enumerate(lines):
+        body = lines[number + 2] if number + 2 < len(lines) else ".PP"
+        if line == ".TP" and not re.match(r"\.(TP|PP|P|LP|SH|SS|RS|RE)\b", body):
+            tags.append(lines[number + 1])
+    return tags
 
 
 def run(program, typed=b"", trip=None, environment=None, stdout=subprocess.PIPE, stdin=None,
@@ -116,6 +127,11 @@ def check_morvidant(page, program, options):
     yield from check_options(page, program)
     (menu,) = examples(page["DESCRIPTION"])
     yield "the menu", run(program) == menu + "\n"
+    letters = texts.MENU_LETTERS
+    described = [tag[3:] for tag in tagged_paragraphs(page["DESCRIPTION"])
+                 if re.fullmatch(r"\.B [A-Z]", tag)]
+    yield (f"a paragraph for each of the menu's letters {letters} (the page has {described})",
+           described == letters)
     typed, transcript = examples(page["EXAMPLES"])
     yield "the example session", run(program, (typed + "\n").encode()) == transcript
     written = transcript + run(program, texts.as_typed(texts.EVERY_MESSAGE_SESSION))

@@ -288,11 +288,17 @@ NOTEPAD_ENCODINGS = {"UTF-8", "UTF-8 with BOM", "UTF-16 LE", "Unicode", "UTF-16 
 
 
 def check_menu_letters(text):
-    """README.txt tells Morvidant's menu by its letters, each of them, in the menu's order."""
-    told = re.search(r"shows a menu: (.+?)\.", " ".join(text.split()))
+    """README.txt tells Morvidant's menu by its letters, each of them, in the menu's order,
+    both where it says what each does and where it says what an option is."""
+    whole = " ".join(text.split())
+    menu = texts.MENU_LETTERS
+    told = re.search(r"shows a menu: (.+?)\.", whole)
     letters = re.findall(r"\b([A-Z]) [a-z]", told.group(1)) if told else []
-    menu = [letter.decode() for letter in re.findall(rb"^([A-Z])\. ", texts.MENU, re.MULTILINE)]
     yield f"README.txt tells the menu's letters {menu} (it tells {letters})", letters == menu
+    told = re.search(r"An option is exactly (.+?) alone on its line", whole)
+    letters = re.findall(r"\b([A-Z])\b", told.group(1)) if told else []
+    yield (f"README.txt's options are the menu's letters {menu} (it gives {letters})",
+           letters == menu)
 
 
 def check_readme_file(path, native=None):

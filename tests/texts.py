@@ -10,6 +10,7 @@ What a change touches is in the README, under "Maintaining".
 
 Every text is bytes, as the programs write it on POSIX: lines end with LF.
 """
+import re
 
 # What a terminal is sent in place of a control in what the programs write there (a file or
 # a pipe gets every byte): C0 but Tab and LF in caret notation (ESC as ^[, a CR as ^M), DEL
@@ -89,6 +90,8 @@ MENU = (b"MORVIDANT\n"
         b"B. Add a component to a system\n"
         b"C. Display all\n"
         b"D. Quit\n")
+# The menu's letters in its order, as the documents that name the options give them.
+MENU_LETTERS = [letter.decode() for letter in re.findall(rb"^([A-Z])\. ", MENU, re.MULTILINE)]
 OPTION_PROMPT = b"Option: "
 SYSTEM_NAME_PROMPT = b"Enter system name: "
 SYSTEM_OF_COMPONENT_PROMPT = b"Enter system name where to add component: "

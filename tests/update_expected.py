@@ -2,21 +2,27 @@
 """Rewrites the expected output of every case folder of the given tables from the built
 programs, through the case driver's --update.
 
-Each case it rewrites is named with its first changed line, as it was and as it is now, so
-that a case whose meaning the change turned into another shows at once; the rewritten ones
-are named again at the end. A case whose output is unchanged is left untouched. A case whose
-run fails is left as it is and named; the others are rewritten all the same, and the run
-then fails, naming each case left.
+Each case it rewrites is named with its first change, as the lines it removed and added, so
+that a case whose meaning the change turned into another shows at once. A change that most
+cases of a table share (a hunk, as its removed and added lines, found in at least half of
+the table's rewritten cases and in at least two: the menu's new line, say) would hide that
+in every case alike: such a common change is told once, with the number of cases it
+touches, and each case then with its first change beyond it, or as having only the common
+change. The rewritten cases are named again at the end. A case whose output is unchanged is
+left untouched. A case whose run fails is left as it is and named; the others are rewritten
+all the same, and the run then fails, naming each case left.
 
 Usage: update_expected.py --driver RUN_CASE.PY --cases PROGRAM CASES-FOLDER [--cases ...]
 """
 import argparse
+import difflib
 import os
 import subprocess
 import sys
 
-# How much of a changed line is shown.
+# How much of a changed line is shown, and how many lines of each side of a change.
 SHOWN_WIDTH = 160
+SHOWN_LINES = 3
 
 
 def read_if_present(path):
@@ -46,6 +52,17 @@ def first_changed_line(old, new):
     return number + 1, line(old_lines), line(new_lines)
 
 
+def hunks(old, new):
+    """The changes from `old` to `new`, in order: each as the line of `new`, numbered from
+    1, where it starts, and its removed and added lines. Lines keep their line ends, so that
+    a line end gained or lost shows too."""
+    old_lines, new_lines = lines_of(old), lines_of(new)
+    # No lines taken for junk: a menu written before every answer is the most common line.
+    matcher = difflib.SequenceMatcher(None, old_lines, new_lines, autojunk=False)
+    return [(j1 + 1, tuple(old_lines[i1:i2]), tuple(new_lines[j1:j2]))
+            for tag, i1, i2, j1, j2 in matcher.get_opcodes() if tag != "equal"]
+
+
 def shown(line):
     """A line as text, every control character and undecodable byte visible."""
     if line is None:
@@ -54,14 +71,48 @@ def shown(line):
     return text if len(text) <= SHOWN_WIDTH else text[:SHOWN_WIDTH] + "..."
 
 
-def report_rewrite(label, old, new):
-    if old is None:
-        print(f"rewrote {label}: it had no expected.txt")
-        return
-    number, was, now = first_changed_line(old, new)
-    print(f"rewrote {label}, first changed at line {number}:")
-    print(f"    was: {shown(was)}")
-    print(f"    now: {shown(now)}")
+def show_hunk(removed, added):
+    for word, lines in (("removed", removed), ("added", added)):
+        if not lines:
+            print(f"    {word}: nothing")
+        for line in lines[:SHOWN_LINES]:
+            print(f"    {word}: {shown(line)}")
+        if len(lines) > SHOWN_LINES:
+            print(f"    {word}: ... {len(lines) - SHOWN_LINES} line(s) more")
+
+
+def common_changes(changes):
+    """The hunks, as removed and added lines, that at least half of the rewritten cases and
+    at least two hold, in the order the cases first show them. `changes` maps each case to
+    its hunks (None for a case that had no expected output)."""
+    holders = {}
+    for case_hunks in changes.values():
+        for change in dict.fromkeys(hunk[1:] for hunk in case_hunks or []):
+            holders[change] = holders.get(change, 0) + 1
+    return {change: count for change, count in holders.items()
+            if count >= 2 and 2 * count >= len(changes)}
+
+
+def report_rewrites(program, changes):
+    """Tells each rewritten case of one table of `program` by its first change that is not
+    common."""
+    common = common_changes(changes)
+    for number, (change, count) in enumerate(common.items(), 1):
+        print(f"common change {number} of {len(common)} to {program}'s cases, in {count} of "
+              f"the {len(changes)} rewritten:")
+        show_hunk(*change)
+    for label, case_hunks in changes.items():
+        if case_hunks is None:
+            print(f"rewrote {label}: it had no expected.txt")
+            continue
+        own = [hunk for hunk in case_hunks if hunk[1:] not in common]
+        if not own:
+            print(f"rewrote {label}: only the common change")
+            continue
+        line, removed, added = own[0]
+        beyond = " beyond the common" if common else ""
+        print(f"rewrote {label}, first change{beyond} at line {line}:")
+        show_hunk(removed, added)
 
 
 def main():
@@ -74,6 +125,7 @@ def main():
     sys.stdout.reconfigure(line_buffering=True)
     rewritten, left = [], []
     for program, folder in args.cases:
+        changes = {}
         for name in sorted(os.listdir(folder)):
             case = os.path.join(folder, name)
             if not os.path.isdir(case):
@@ -88,8 +140,10 @@ def main():
                 continue
             new = read_if_present(expected)
             if new != old:
-                report_rewrite(label, old, new)
+                changes[label] = None if old is None else hunks(old, new)
                 rewritten.append(label)
+        # Told once the whole table has run, since what is common shows only then.
+        report_rewrites(os.path.basename(program), changes)
     if rewritten:
         print(f"REWRITTEN, {len(rewritten)} case(s): " + ", ".join(rewritten))
     else:
