@@ -20,7 +20,6 @@ import subprocess
 import sys
 import tempfile
 
-import pexpect
 
 import texts
 
@@ -55,6 +54,10 @@ def at_a_terminal(program, keys_after_prompt):
     b"m...", and b"" (its standard error shows in the transcript)."""
     def terminal_limited():
         resource.setrlimit(resource.RLIMIT_AS, (TERMINAL_ADDRESS_SPACE, TERMINAL_ADDRESS_SPACE))
+
+    # Imported here: the package check runs this module for its Run alone, with a Python
+    # that may have no pexpect.
+    import pexpect
 
     child = pexpect.spawn(program, timeout=120, preexec_fn=terminal_limited,
                           env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
