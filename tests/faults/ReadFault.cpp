@@ -37,27 +37,24 @@ std::size_t bytesLeft() {
     return left;
 }
 
+// Whether the environment variable `name` is set to `value`.
+bool environmentSays(const char* name, const char* value) {
+    const char* set = std::getenv(name);
+    return set != nullptr && std::strcmp(set, value) == 0;
+}
+
 bool failsStandardInput() {
-    static const bool standard = [] {
-        const char* input = std::getenv("READ_FAULT_INPUT");
-        return input != nullptr && std::strcmp(input, "standard") == 0;
-    }();
+    static const bool standard = environmentSays("READ_FAULT_INPUT", "standard");
     return standard;
 }
 
 bool failsOnce() {
-    static const bool once = [] {
-        const char* mode = std::getenv("READ_FAULT_MODE");
-        return mode != nullptr && std::strcmp(mode, "once") == 0;
-    }();
+    static const bool once = environmentSays("READ_FAULT_MODE", "once");
     return once;
 }
 
 bool failsAfterEnd() {
-    static const bool afterEnd = [] {
-        const char* mode = std::getenv("READ_FAULT_MODE");
-        return mode != nullptr && std::strcmp(mode, "after-end") == 0;
-    }();
+    static const bool afterEnd = environmentSays("READ_FAULT_MODE", "after-end");
     return afterEnd;
 }
 

@@ -32,9 +32,9 @@ def case_folder_inputs(folder, file):
 
 
 def generated_inputs(module_path, key):
-    spec = importlib.util.spec_from_file_location("generated", module_path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    source = importlib.util.spec_from_file_location("generated", module_path)
+    module = importlib.util.module_from_spec(source)
+    source.loader.exec_module(module)
     for name, make in module.CASES.items():
         content = make().get(key)
         if content is not None:
