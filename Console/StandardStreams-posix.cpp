@@ -34,7 +34,7 @@ bool writeAll(std::string_view bytes, const char*& reason) {
 // Whether standard output is a terminal, which acts on the controls in what it is sent.
 // Asked once: where the output goes does not change while the program runs.
 bool showsControls() {
-    static const bool atTerminal = isatty(STDOUT_FILENO) != 0;
+    static const bool atTerminal = standardOutputIsConsole();
     return atTerminal;
 }
 

@@ -38,7 +38,7 @@ void dropAddedCarriageReturns(std::string& text) {
 
 bool TerminalAnswers::apply() {
     const char* term = std::getenv("TERM");
-    return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 && term != nullptr &&
+    return standardInputIsConsole() && standardOutputIsConsole() && term != nullptr &&
            *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
