@@ -107,6 +107,11 @@ def check_options(page, program):
         yield f"the option's output {message!r}", version == message + "\n"
     name = os.path.basename(program)
     yield "--help names the manual", f"man {name}" in usage
+    # Each option that the usage names has its paragraph, so that a new or a forgotten one
+    # fails here.
+    named = re.findall(r"--([a-z]+)", usage.splitlines()[0])
+    described = re.findall(r"^\.B \\-\\-([a-z]+)$", "\n".join(page["OPTIONS"]), re.M)
+    yield f"a paragraph for each option the usage names ({named})", sorted(named) == sorted(described)
 
 
 def check_kestrane(page, program, options):

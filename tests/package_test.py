@@ -280,6 +280,7 @@ def check_readme(text, native):
             yield (f"README.txt's quote {message!r} is a message of the programs', whole",
                    any(quotes(message, written) for runs in cases.values() for _, written in runs))
     yield from check_menu_letters(text)
+    yield from check_options_told(text)
     yield from check_cost_digits(text, native)
 
 
@@ -299,6 +300,13 @@ def check_menu_letters(text):
     letters = re.findall(r"\b([A-Z])\b", told.group(1)) if told else []
     yield (f"README.txt's options are the menu's letters {menu} (it gives {letters})",
            letters == menu)
+
+
+def check_options_told(text):
+    """README.txt names every option of the Windows usage: --version, /? and --help."""
+    whole = " ".join(text.split())
+    for option in ("--version", "/?", "--help"):
+        yield f"README.txt names the option {option}", option in whole
 
 
 def check_readme_file(path, native=None):
