@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::string_view invalidMark = "\xEF\xBF\xBD"; // U+FFFD
 constexpr int tabStop = 8;
+// A redraw begins at the prompt's row when what changed shows on one of the drawing's first
+// rows, so that a short answer is drawn whole. Deeper in a long answer it begins just before
+// the change: a paste into its middle then costs what it adds, not the whole answer per read.
+constexpr int wholeRedrawRows = 4;
 
 unsigned char byteAt(std::string_view text, std::size_t at) {
     return static_cast<unsigned char>(text[at]);
@@ -117,8 +121,9 @@ void LineEditor::startAnswer(std::string_view newPrompt, int newColumns) {
     // A prompt that fills its last row leaves the terminal in its pending wrap.
     Place place;
     draw(nullptr, prompt, place, std::string_view::npos, columns);
-    end = place;
-    terminalCursor = place;
+    drawing = Drawing();
+    drawing.end = place;
+    drawing.cursor = place;
 }
 
 LineEditor::Step LineEditor::take(char byte) {
@@ -221,6 +226,8 @@ LineEditor::Step LineEditor::takeControl(unsigned char byte) {
         break;
     case 0x04: // Ctrl-D
         if (buffer.empty()) {
+            // The emptied answer is shown before the input ends.
+            drawMarked();
             return Step::endOfInput;
         }
         deleteUnderCursor();
@@ -350,11 +357,13 @@ void LineEditor::runSequence(char final) {
 
 LineEditor::Step LineEditor::enter() {
     const std::size_t written = pending.size();
+    const Drawing before = drawing;
     try {
+        drawMarked();
         // Below the answer's last row, unless a redraw has put the cursor there already.
-        if (terminalCursor.row <= end.row) {
-            if (terminalCursor.row < end.row) {
-                appendSequence(pending, end.row - terminalCursor.row, 'B');
+        if (drawing.cursor.row <= drawing.end.row) {
+            if (drawing.cursor.row < drawing.end.row) {
+                appendSequence(pending, drawing.end.row - drawing.cursor.row, 'B');
             }
             pending += "\r\n";
         }
@@ -363,14 +372,14 @@ LineEditor::Step LineEditor::enter() {
         }
     } catch (...) {
         pending.resize(written);
+        drawing = before;
         throw;
     }
     finished.swap(buffer);
     buffer.clear();
     cursorAt = 0;
     prompt.clear();
-    end = Place();
-    terminalCursor = Place();
+    drawing = Drawing();
     historyAt = history.size();
     draft.clear();
     return Step::answered;
@@ -457,113 +466,187 @@ std::size_t LineEditor::wordEndAfter(std::size_t at) const {
 }
 
 void LineEditor::insert(std::string_view bytes) {
-    if (cursorAt == buffer.size()) {
-        const std::size_t oldSize = buffer.size();
+    const std::size_t at = cursorAt;
+    if (at == buffer.size() && !drawing.stale) {
         buffer.append(bytes);
         // Echoed, unless the bytes join a character begun before them, or a zero-width mark
         // would land on the row that a redraw's forced wrap began rather than after its
         // character.
         const bool echoed =
-            characterStart(buffer, oldSize) == oldSize &&
-            (terminalCursor == end || (terminalCursor == normalised(end, columns) &&
-                                       firstGlyphColumns(std::string_view(buffer).substr(
-                                           oldSize, characterLength(buffer, oldSize))) > 0));
+            characterStart(buffer, at) == at &&
+            (drawing.cursor == drawing.end || (drawing.cursor == normalised(drawing.end, columns) &&
+                                               firstGlyphColumns(std::string_view(buffer).substr(
+                                                   at, characterLength(buffer, at))) > 0));
         if (echoed) {
             const std::size_t written = pending.size();
-            Place place = end;
+            Place place = drawing.end;
             try {
-                draw(&pending, std::string_view(buffer).substr(oldSize), place,
-                     std::string_view::npos, columns);
+                draw(&pending, std::string_view(buffer).substr(at), place, std::string_view::npos,
+                     columns);
             } catch (...) {
                 pending.resize(written);
-                buffer.resize(oldSize);
+                buffer.resize(at);
                 throw;
             }
-            end = place;
-            terminalCursor = place;
+            drawing.end = place;
+            drawing.cursor = place;
+            drawing.cursorOffset = buffer.size();
             cursorAt = buffer.size();
             return;
         }
-        buffer.resize(oldSize);
+    } else {
+        buffer.insert(at, bytes);
     }
-    std::string edited;
-    edited.reserve(buffer.size() + bytes.size());
-    edited.append(buffer, 0, cursorAt).append(bytes).append(buffer, cursorAt);
-    replace(std::move(edited), cursorAt + bytes.size());
+    edited(at, at + bytes.size());
 }
 
 void LineEditor::deleteRange(std::size_t from, std::size_t to) {
     if (from == to) {
         return;
     }
-    std::string edited = buffer;
-    edited.erase(from, to - from);
-    replace(std::move(edited), from);
+    buffer.erase(from, to - from);
+    edited(from, from);
 }
 
 void LineEditor::moveCursorTo(std::size_t offset) {
     if (offset == cursorAt) {
         return;
     }
+    if (drawing.stale) {
+        cursorAt = offset; // the redraw marked puts the cursor there
+        return;
+    }
     const Place cell = cellOf(offset, columns);
-    if (cell.row > end.row) {
+    if (cell.row > drawing.end.row) {
         // The row after a drawing that ends in the pending wrap may not exist yet: no cursor
         // move reaches it, so the redraw's forced wrap makes it.
-        replace(buffer, offset);
+        cursorAt = offset;
+        markChanged(buffer.size());
         return;
     }
     const std::size_t written = pending.size();
     try {
-        appendMove(pending, terminalCursor, cell);
+        appendMove(pending, drawing.cursor, cell);
     } catch (...) {
         pending.resize(written);
         throw;
     }
-    terminalCursor = cell;
+    drawing.cursor = cell;
+    drawing.cursorOffset = offset;
     cursorAt = offset;
 }
 
-void LineEditor::replace(std::string edited, std::size_t newCursor) {
+void LineEditor::replace(std::string text, std::size_t newCursor) {
+    buffer.swap(text);
+    edited(0, newCursor);
+}
+
+void LineEditor::edited(std::size_t from, std::size_t newCursor) {
     // An edit can join the bytes around it into one character: the cursor goes to its end.
-    while (newCursor < edited.size() && characterStart(edited, newCursor) != newCursor) {
+    while (newCursor < buffer.size() && characterStart(buffer, newCursor) != newCursor) {
         ++newCursor;
     }
+    cursorAt = newCursor;
+    markChanged(from);
+}
+
+void LineEditor::markChanged(std::size_t from) {
+    drawing.changedFrom = drawing.stale ? std::min(drawing.changedFrom, from) : from;
+    drawing.stale = true;
+    if (from < drawing.knownOffset) {
+        drawing.knownColumns = 0;
+    }
+}
+
+std::string& LineEditor::output() {
+    drawMarked();
+    return pending;
+}
+
+void LineEditor::drawMarked() {
+    if (!drawing.stale) {
+        return;
+    }
+    // The first character that may show otherwise than it does: an edit can join the bytes
+    // before it into one character.
+    std::size_t from = std::min(drawing.changedFrom, buffer.size());
+    if (from < buffer.size()) {
+        from = characterStart(buffer, from);
+    }
     const std::size_t written = pending.size();
-    Place cell;
-    Place newEnd;
+    const Drawing before = drawing;
     try {
-        newEnd = appendRedraw(pending, terminalCursor.row, edited, newCursor, cell);
+        Place cell;
+        // The redraw begins at the character before that one (with its marks), which stands on
+        // the screen as it is, so that its cell exists and the pending wrap before it needs no
+        // care.
+        const std::size_t start = from == 0 ? 0 : previousStop(from);
+        const Place startPlace = start == 0 ? Place() : placeOf(start, columns);
+        const Place startCell =
+            start == 0
+                ? Place()
+                : shownAt(startPlace,
+                          std::string_view(buffer).substr(start, characterLength(buffer, start)),
+                          columns);
+        if (start == 0 || startCell.row < wholeRedrawRows) {
+            drawing.end = appendRedraw(pending, drawing.cursor.row, buffer, cursorAt, cell);
+        } else {
+            appendMove(pending, drawing.cursor, startCell);
+            pending += "\x1b[J";
+            Place place = startPlace;
+            cell = draw(&pending, std::string_view(buffer).substr(start), place,
+                        cursorAt >= start ? cursorAt - start : std::string_view::npos, columns);
+            if (cursorAt < start) {
+                cell = cellOf(cursorAt, columns);
+            }
+            leaveDrawing(pending, place, cell);
+            drawing.end = place;
+            drawing.knownOffset = start;
+            drawing.knownPlace = startPlace;
+            drawing.knownColumns = columns;
+        }
+        drawing.cursor = cell;
+        drawing.cursorOffset = cursorAt;
+        drawing.stale = false;
     } catch (...) {
         pending.resize(written);
+        drawing = before;
         throw;
     }
-    buffer.swap(edited);
-    cursorAt = newCursor;
-    end = newEnd;
-    terminalCursor = cell;
 }
 
 void LineEditor::resize(int newColumns) {
     const int oldColumns = columns;
+    const Drawing before = drawing;
     columns = newColumns <= 0 ? 80 : std::max(newColumns, 2);
     const std::size_t written = pending.size();
     try {
         // The row that the cursor is on if the terminal rewrapped what it shows, and the one it
         // is on if it kept its rows: the redraw goes up by the fewer.
-        Place rewrapped = cellOf(cursorAt, columns);
-        if (cursorAt == buffer.size() && terminalCursor == end) {
-            Place place;
-            draw(nullptr, prompt, place, std::string_view::npos, columns);
-            draw(nullptr, buffer, place, std::string_view::npos, columns);
-            rewrapped = place;
+        Place rewrapped;
+        if (drawing.stale) {
+            // What it shows is older than the answer: the text before both the change and the
+            // cursor is as shown, and the row where it ends is the highest the cursor can be on.
+            draw(nullptr, prompt, rewrapped, std::string_view::npos, columns);
+            draw(nullptr,
+                 std::string_view(buffer).substr(
+                     0, std::min({drawing.changedFrom, drawing.cursorOffset, buffer.size()})),
+                 rewrapped, std::string_view::npos, columns);
+        } else if (cursorAt == buffer.size() && drawing.cursor == drawing.end) {
+            draw(nullptr, prompt, rewrapped, std::string_view::npos, columns);
+            draw(nullptr, buffer, rewrapped, std::string_view::npos, columns);
+        } else {
+            rewrapped = cellOf(cursorAt, columns);
         }
         Place cell;
-        const Place newEnd = appendRedraw(pending, std::min(terminalCursor.row, rewrapped.row),
-                                          buffer, cursorAt, cell);
-        end = newEnd;
-        terminalCursor = cell;
+        drawing.end = appendRedraw(pending, std::min(drawing.cursor.row, rewrapped.row), buffer,
+                                   cursorAt, cell);
+        drawing.cursor = cell;
+        drawing.cursorOffset = cursorAt;
+        drawing.stale = false;
     } catch (...) {
         columns = oldColumns;
+        drawing = before;
         pending.resize(written);
         throw;
     }
@@ -572,13 +655,14 @@ void LineEditor::resize(int newColumns) {
 void LineEditor::dropAnswer() {
     std::string().swap(buffer);
     std::string().swap(draft);
-    std::string().swap(pending);
     cursorAt = 0;
     historyAt = history.size();
     sequence = Sequence::none;
     cutLength = 0;
-    // The answer shown stays on the screen: `end` and `terminalCursor` say where, for the
-    // Enter that ends the line.
+    // The answer shown stays on the screen, as output() leaves it: `drawing` says where, for
+    // the Enter that ends the line. No redraw is made of an answer dropped.
+    drawing.stale = false;
+    drawing.knownColumns = 0;
     dropping = true;
 }
 
@@ -592,8 +676,10 @@ void LineEditor::redraw() {
         pending.resize(written);
         throw;
     }
-    end = newEnd;
-    terminalCursor = cell;
+    drawing.end = newEnd;
+    drawing.cursor = cell;
+    drawing.cursorOffset = cursorAt;
+    drawing.stale = false;
 }
 
 LineEditor::Place LineEditor::appendRedraw(std::string& out, int rowsUp, std::string_view text,
@@ -606,20 +692,50 @@ LineEditor::Place LineEditor::appendRedraw(std::string& out, int rowsUp, std::st
     Place place;
     draw(&out, prompt, place, std::string_view::npos, columns);
     cell = draw(&out, text, place, cursorOffset, columns);
-    Place at = place;
-    if (place.column == columns) {
+    leaveDrawing(out, place, cell);
+    return place;
+}
+
+void LineEditor::leaveDrawing(std::string& out, Place drawn, Place cell) const {
+    Place at = drawn;
+    if (drawn.column == columns) {
         // Out of the pending wrap, whose effect on later moves terminals do not agree on.
         out += " \r";
-        at = normalised(place, columns);
+        at = normalised(drawn, columns);
     }
     appendMove(out, at, cell);
+}
+
+LineEditor::Place LineEditor::placeOf(std::size_t offset, int width) const {
+    Place place;
+    std::size_t from = 0;
+    const std::size_t known = drawing.knownOffset;
+    if (drawing.knownColumns == width && known <= offset &&
+        (known == buffer.size() || characterStart(buffer, known) == known)) {
+        place = drawing.knownPlace;
+        from = known;
+    } else {
+        draw(nullptr, prompt, place, std::string_view::npos, width);
+    }
+    draw(nullptr, std::string_view(buffer).substr(from, offset - from), place,
+         std::string_view::npos, width);
     return place;
 }
 
 LineEditor::Place LineEditor::cellOf(std::size_t offset, int width) const {
-    Place place;
-    draw(nullptr, prompt, place, std::string_view::npos, width);
-    return draw(nullptr, buffer, place, offset, width);
+    const Place place = placeOf(offset, width);
+    if (offset >= buffer.size()) {
+        return normalised(place, width);
+    }
+    return shownAt(place, std::string_view(buffer).substr(offset, characterLength(buffer, offset)),
+                   width);
+}
+
+LineEditor::Place LineEditor::shownAt(Place place, std::string_view character, int width) {
+    const int firstColumns = firstGlyphColumns(character);
+    return place.column >= width || (firstColumns > 0 && place.column + firstColumns > width)
+               ? Place{place.row + 1, 0}
+               : place;
 }
 
 LineEditor::Place LineEditor::draw(std::string* out, std::string_view text, Place& place,
@@ -630,11 +746,7 @@ LineEditor::Place LineEditor::draw(std::string* out, std::string_view text, Plac
         const std::size_t length = characterLength(text, at);
         const std::string_view character = text.substr(at, length);
         if (at == cursorOffset) {
-            const int firstColumns = firstGlyphColumns(character);
-            cell =
-                place.column >= width || (firstColumns > 0 && place.column + firstColumns > width)
-                    ? Place{place.row + 1, 0}
-                    : place;
+            cell = shownAt(place, character, width);
         }
         drawCharacter(out, character, place, width);
         at += length;

@@ -6,8 +6,9 @@
 #include <vector>
 
 // The editing of answers typed at a terminal, with no terminal input or output of its own: the
-// caller puts the terminal in raw mode, feeds each byte typed to take(), writes output() to the
-// terminal and clears it, and says when the terminal's width has changed or it has come back.
+// caller puts the terminal in raw mode, feeds the bytes typed to take(), one at a time (all
+// those of a read, say), then writes output() to the terminal and clears it, and says when the
+// terminal's width has changed or it has come back.
 // Portable: nothing here knows the platform.
 //
 // What is typed:
@@ -53,21 +54,29 @@
 //   with Ctrl-V are shown in their visible forms (VisibleControls.h), a byte that is no UTF-8
 //   as U+FFFD, and Tab as blanks up to the next multiple of 8 columns from the row's start (or
 //   to the row's end).
-// - A move writes only cursor moves. Any other change redraws, in one piece of output: CR,
-//   ESC [ n A up to the prompt's row, ESC [ J, the prompt and the answer in their visible forms,
-//   then the cursor moved back to its place (ESC [ n A, CR, ESC [ n C).
+// - A move writes only cursor moves. Any other change marks the answer for redrawing, and
+//   output() makes the redraw, one for all the changes since output() was last taken (a move
+//   after a change writes nothing of its own: the redraw puts the cursor there): CR, ESC [ n A
+//   up to the prompt's row, ESC [ J, the prompt and the answer in their visible forms, then the
+//   cursor moved back to its place (ESC [ n A, CR, ESC [ n C). When the character before the
+//   first one changed shows below the drawing's first 4 rows, the redraw begins there instead:
+//   the cursor moved to it, ESC [ J, the answer from it on, so that a paste into the middle of
+//   a long answer costs what it adds, not the whole answer for each read.
 // - Long answers wrap at the terminal's width as the terminal wraps them: a wide character
 //   that would not fit in the last column begins the next row. When a redraw ends exactly at
 //   the end of a row, it writes a blank and CR, so that the cursor stands at the next row's
 //   start rather than in the terminal's pending wrap.
-// - Enter moves the cursor below the answer first when it stands above its last row, then
-//   writes CR LF; when a redraw has already put it at the start of the row after the answer,
-//   it writes nothing.
+// - Enter makes the redraw marked first, then moves the cursor below the answer when it stands
+//   above its last row, and writes CR LF; when a redraw has already put it at the start of the
+//   row after the answer, it writes nothing. Ctrl-D that ends the input makes it too.
 //
 // Memory: an answer is any length. When memory runs out, take() throws std::bad_alloc and the
 // byte is not taken: the answer, the history and the screen stay as they were before it (output
-// holds nothing of the byte), but that the bytes of a character left cut before it may have been
-// taken as characters of their own. The caller may then go on with that answer, or drop it.
+// holds nothing of the byte, and a redraw marked before stays marked), but that the bytes of a
+// character left cut before it may have been taken as characters of their own. When memory runs
+// out for the redraw that output() makes, it throws std::bad_alloc and nothing changes: what it
+// holds stays and the redraw stays marked. The caller may then go on with that answer (and
+// take output() again), or drop it.
 class LineEditor {
 public:
     // An empty history and an empty answer after an empty prompt, 80 columns wide.
@@ -91,9 +100,10 @@ public:
     // prompt at the start of the row that Enter moved to, unless startAnswer is called first.
     Step take(char byte);
 
-    // What to write to the terminal now: take, resize and redraw append to it; the caller
-    // writes it and clears it.
-    std::string& output() { return pending; }
+    // What to write to the terminal now, the redraw marked by the changes since it was last
+    // taken made first: take, resize and redraw append to it; the caller writes it and clears
+    // it. Throws std::bad_alloc, changing nothing, when memory runs out for the redraw.
+    std::string& output();
 
     // The last answer given (no line end).
     const std::string& answer() const { return finished; }
@@ -110,10 +120,12 @@ public:
     // stays above it).
     void resize(int columns);
 
-    // Drops the answer being typed, and frees its memory and what output() holds: the bytes
-    // taken from here up to the Enter that ends its line are dropped too, with no echo and
-    // no memory needed, and that Enter gives an empty answer (not in the history) and moves
-    // the cursor below what was shown of it, as an Enter does. For memory that ran out.
+    // Drops the answer being typed, and frees its memory, and the redraw marked, which is not
+    // made: what output() holds stays, for the caller to write (taking it needs no memory), and
+    // the screen keeps the answer as drawn last. The bytes taken from here up to the Enter that
+    // ends its line are dropped too, with no echo and no memory needed, and that Enter gives an
+    // empty answer (not in the history) and moves the cursor below what was shown of it, as an
+    // Enter does. For memory that ran out.
     void dropAnswer();
 
     // The terminal is back after another program had it (after fg), and the cursor stands at
@@ -160,8 +172,15 @@ private:
     void insert(std::string_view bytes);
     void deleteRange(std::size_t from, std::size_t to);
     void moveCursorTo(std::size_t offset);
-    // Makes `edited` the answer, with the cursor at `newCursor`, and redraws it.
-    void replace(std::string edited, std::size_t newCursor);
+    // Makes `text` the answer, with the cursor at `newCursor`, marked for redrawing whole.
+    void replace(std::string text, std::size_t newCursor);
+    // After an edit of the answer from `from` on: the cursor at `newCursor` (or at the end of
+    // the character that it falls inside), and the answer marked for redrawing from `from`.
+    void edited(std::size_t from, std::size_t newCursor);
+    // Marks the answer for redrawing from `from` on; needs no memory.
+    void markChanged(std::size_t from);
+    // Makes the redraw marked, if any, appending it to `pending`; as it was when memory runs out.
+    void drawMarked();
 
     // Appends the drawing of `text` to `out` (when not null) from `place`, which it moves on,
     // on a terminal `width` wide; returns the cell where the character at `cursorOffset` shows
@@ -172,6 +191,9 @@ private:
                               int width);
     static void advance(std::string* out, std::string_view glyph, int glyphColumns, Place& place,
                         int width);
+    // The cell where `character`, drawn from `place`, shows: the next row's start when it does
+    // not fit in the row.
+    static Place shownAt(Place place, std::string_view character, int width);
     // The place itself, or the next row's start for a place in the pending wrap.
     static Place normalised(Place place, int width);
     // Appends the cursor moves from `from` to `to`, both drawn already.
@@ -181,15 +203,36 @@ private:
     // the cursor's place.
     Place appendRedraw(std::string& out, int rowsUp, std::string_view text,
                        std::size_t cursorOffset, Place& cell) const;
-    // The cell of the character at `offset` of the answer, at `width` columns.
+    // Appends the end of a drawing that ends at `drawn`: out of the pending wrap, and the cursor
+    // moved to `cell`.
+    void leaveDrawing(std::string& out, Place drawn, Place cell) const;
+    // Where the drawing of the character at `offset` of the answer begins (`offset` at the
+    // start of a character, or the end), at `width` columns; and the cell where it shows.
+    Place placeOf(std::size_t offset, int width) const;
     Place cellOf(std::size_t offset, int width) const;
 
     std::string prompt;
     int columns = 80; // at least 2
     std::string buffer;
     std::size_t cursorAt = 0; // at the start of a character of `buffer`, or at its end
-    Place end;                // where the drawing of the prompt and `buffer` ends
-    Place terminalCursor;     // where the terminal's cursor stands
+
+    // What the terminal shows once `pending` is written.
+    struct Drawing {
+        Place end;                    // where the drawing of the prompt and the answer ends
+        Place cursor;                 // where the terminal's cursor stands
+        std::size_t cursorOffset = 0; // the offset in the answer where it stood then
+        // An edit has changed `buffer` since it was drawn: the drawing is older, but for the
+        // bytes before `changedFrom`, and drawMarked() draws it again.
+        bool stale = false;
+        std::size_t changedFrom = 0;
+        // A place found by a redraw, so that the next need not walk the whole answer: at
+        // `knownColumns` (0 for none), the character at `knownOffset` of `buffer` is drawn from
+        // `knownPlace`. It holds while the bytes before it stay and it begins a character.
+        std::size_t knownOffset = 0;
+        Place knownPlace;
+        int knownColumns = 0;
+    };
+    Drawing drawing;
 
     std::vector<std::string> history; // oldest first
     std::size_t historyAt = 0;        // history.size() while the answer being typed shows

@@ -68,22 +68,31 @@ long TerminalAnswers::read(char* buffer, std::size_t size, TerminalRow& row, con
         }
         LineEditor::Step step = LineEditor::Step::editing;
         while (true) {
+            bool shown = false;
             try {
                 while (step == LineEditor::Step::editing && typedAt < typedEnd) {
                     // Taken only once take() has returned: a byte that memory failed stays.
                     step = editor.take(typed[typedAt]);
                     ++typedAt;
                 }
+                // One redraw for all the edits of the read, made here.
+                shown = showEdits(reason);
             } catch (const std::bad_alloc&) {
-                // What the bytes before it changed is shown all the same. The answer is
-                // dropped, its memory freed, so that the skip of the rest of its line that
-                // follows reads through the editor without needing memory again.
-                showEdits(reason);
+                // What the bytes before it changed is shown if memory is left for it. The
+                // answer is dropped, its memory freed, so that the skip of the rest of its
+                // line that follows reads through the editor without needing memory again.
+                try {
+                    showEdits(reason);
+                } catch (const std::bad_alloc&) {
+                    // The answer stays shown as it was drawn last.
+                }
                 editor.dropAnswer();
+                showEdits(reason); // what was written before the redraw: needs no memory
+                std::string().swap(editor.output());
                 reason = std::strerror(ENOMEM);
                 throw;
             }
-            if (!showEdits(reason)) {
+            if (!shown) {
                 return -1;
             }
             if (step != LineEditor::Step::editing) {

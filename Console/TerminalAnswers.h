@@ -38,9 +38,12 @@ public:
     // row holds, the prompt: the editor starts after it, and clears it once an answer is
     // given. Returns the number of bytes, 0 at the end of the input (Ctrl-D on an empty answer),
     // or -1 when reading the terminal or writing the editor's echo to standard output fails,
-    // with `reason` saying why. When memory runs out, std::bad_alloc comes out, the
+    // with `reason` saying why. The editor's output is written once for all the bytes of a
+    // read: its edits are redrawn once. When memory runs out, std::bad_alloc comes out, the
     // answer being typed is dropped and its memory freed, and the byte typed that needed it is
-    // kept: the next reads skip what is typed up to the Enter that ends its line, and then give
+    // kept (none is when the redraw of a read's edits needed it, and then the answer stays
+    // shown as it was drawn last): the next reads skip what is typed up to the Enter that ends
+    // its line, and then give
     // its LF alone, as a caller that skips the rest of the line expects. `reason` is then set
     // to say so, for a stream that takes the exception for a failed read.
     // REQUIRES: start() returned true.

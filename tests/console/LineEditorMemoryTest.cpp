@@ -230,4 +230,57 @@ TEST(LineEditorMemory, MemoryRunningOutInAResizeOrARedrawLeavesTheEditorAsItWas)
     }
 }
 
+TEST(LineEditorMemory, MemoryRunningOutInTheRedrawThatOutputMakesLeavesItMarked) {
+    // An edit deep in a long answer (a redraw from near it) and one at its start (a whole
+    // redraw): when the redraw fails, output() is tried again, or the answer dropped, which
+    // leaves what was written before the redraw (the move) to be written.
+    for (const std::string& edit : {std::string("\x1b[DY"), std::string("\x1b[HY")}) {
+        for (const bool dropped : {false, true}) {
+            std::string clean;
+            std::string moveOnly;
+            for (std::size_t failAt = 0;; ++failAt) {
+                LineEditor editor;
+                editor.startAnswer(prompt, columns);
+                for (const char byte : std::string(120, 'w') + edit.substr(0, edit.size() - 1)) {
+                    editor.take(byte);
+                }
+                moveOnly = editor.output(); // the echo and the move, written before the edit
+                editor.take(edit.back());
+                const std::string textBefore = editor.text();
+                const std::size_t cursorBefore = editor.cursor();
+                bool failed = false;
+                std::string shown;
+                try {
+                    allocationsBeforeFailure = failAt;
+                    const std::string& taken = editor.output();
+                    allocationsBeforeFailure = 0;
+                    shown = taken;
+                } catch (const std::bad_alloc&) {
+                    allocationsBeforeFailure = 0;
+                    failed = true;
+                    EXPECT_EQ(editor.text(), textBefore) << edit << failAt;
+                    EXPECT_EQ(editor.cursor(), cursorBefore) << edit << failAt;
+                    if (dropped) {
+                        editor.dropAnswer();
+                        EXPECT_EQ(editor.output(), moveOnly) << edit << failAt;
+                        editor.output().clear();
+                        EXPECT_EQ(editor.take('\r'), LineEditor::Step::answered);
+                        EXPECT_EQ(editor.answer(), "");
+                        continue;
+                    }
+                    shown = editor.output();
+                }
+                if (failAt == 0) {
+                    clean = shown;
+                } else {
+                    EXPECT_EQ(shown, clean) << edit << failAt;
+                    if (!failed) {
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -59,6 +59,22 @@ struct Session {
         return written;
     }
 
+    // Types `keys` as one read of the terminal: all taken, then what to write taken once.
+    std::string writtenByOneRead(std::string_view keys) {
+        for (const char key : keys) {
+            const LineEditor::Step step = editor.take(key);
+            if (step == LineEditor::Step::answered) {
+                answers.push_back(editor.answer());
+            } else if (step == LineEditor::Step::endOfInput) {
+                ++endsOfInput;
+            }
+        }
+        std::string shown = editor.output();
+        editor.output().clear();
+        screen.write(shown);
+        return shown;
+    }
+
     LineEditor editor;
     ScreenModel screen;
     std::string written;
@@ -491,6 +507,46 @@ TEST(LineEditor, AnEditRedrawsInOneWriteAndAMoveOnlyMoves) {
     EXPECT_EQ(wrapped.writtenBy("\x01\r"), "\x1b[2A\x1b[2B\r\n");
 }
 
+TEST(LineEditor, TheEditsOfOneReadAreRedrawnOnceWhenTheOutputIsTaken) {
+    struct ReadCase {
+        const char* why;
+        std::string before; // typed first, the output taken after each byte
+        std::string read;   // then typed as one read
+        std::string written;
+        int columns;
+    };
+    const std::string fiftyX(50, 'x');
+    const ReadCase cases[] = {
+        {"a paste after Home: one redraw", "x" + home, "abc", "\r\x1b[J> abcx\r\x1b[5C", 80},
+        {"moves after an edit write nothing; Enter makes the redraw first", "abc",
+         left + "X" + home + "Y" + endKey + "\r", "\r\x1b[4C\r\x1b[J> YabXc\r\n", 80},
+        {"Ctrl-D that ends the input shows the emptied answer first", "abc", "\x15\x04",
+         "\r\x1b[J> ", 80},
+        {"an edit, then typing at the end: no echo of its own", "ab" + left, "X" + endKey + "cd",
+         "\r\x1b[J> aXbcd", 80},
+        {"from the history, edited", "zero\r", up + "s" + backspace + backspace + "\r",
+         "\r\x1b[Jzer\r\n", 80},
+        // Rows of 10 (the prompt's "> " and 8 x, then 10 x a row): the cursor on the sixth row,
+        // before the last x. The redraw begins at the x before the change.
+        {"deep in a long answer: from the character before the change", fiftyX + left, "yz",
+         "\r\x1b[Jxyzx\r\x1b[3C", 10},
+        {"there, the cursor moved back to the prompt's row after the change", fiftyX + left,
+         "y" + home, "\r\x1b[Jxyx\x1b[5A\r\x1b[2C", 10},
+        {"there, Home then an edit on the first row: redrawn whole", fiftyX, home + "y",
+         "\x1b[5A\r\x1b[J> y" + fiftyX + "\x1b[5A", 10},
+        {"there, a wide character put before a redraw's start: End finds the end",
+         fiftyX + left + "y" + home + "\xe6\x9d\xb1", endKey, "\x1b[5B\r\x1b[5C", 10},
+    };
+    for (const ReadCase& row : cases) {
+        Session session("> ", row.columns);
+        session.type(row.before);
+        EXPECT_EQ(session.writtenByOneRead(row.read), row.written) << row.why;
+        if (session.answers.empty() && session.endsOfInput == 0) {
+            expectShown(session, "> ", row.columns, row.why);
+        }
+    }
+}
+
 TEST(LineEditor, ARedrawThatFillsItsLastRowLeavesThePendingWrapAtOnce) {
     // An answer from the history that fills the prompt's row exactly.
     Session session("> ", 10);
@@ -651,38 +707,16 @@ TEST(LineEditor, EnterLeavesTheCursorBelowTheWholeAnswer) {
     }
 }
 
+// Keys of every kind, for the random tests.
+const std::string anyKeys[] = {
+    "a",        "b",        " ",        "\t",       "\xc3\xa9", "\xe6\x9d\xb1", "\xf0\x9f\x98\x80",
+    "\xcc\x81", "\xff",     "\xe2\x82", "\x80",     left,       right,          home,
+    endKey,     backspace,  deleteKey,  "\x0b",     "\x15",     "\x17",         ctrlLeft,
+    ctrlRight,  "\x16\x1b", "\x16\r",   "\xc2\x85", up,         down,           "\x04",
+};
+
 TEST(LineEditor, AnyKeysKeepTheScreenRight) {
     // Random keys of every kind, the screen checked after each.
-    const std::string keys[] = {
-        "a",
-        "b",
-        " ",
-        "\t",
-        "\xc3\xa9",
-        "\xe6\x9d\xb1",
-        "\xf0\x9f\x98\x80",
-        "\xcc\x81",
-        "\xff",
-        "\xe2\x82",
-        "\x80",
-        left,
-        right,
-        home,
-        endKey,
-        backspace,
-        deleteKey,
-        "\x0b",
-        "\x15",
-        "\x17",
-        ctrlLeft,
-        ctrlRight,
-        "\x16\x1b",
-        "\x16\r",
-        "\xc2\x85",
-        up,
-        down,
-        "\x04",
-    };
     const int widths[] = {7, 10, 13};
     std::mt19937 random(20240611);
     for (const int columns : widths) {
@@ -691,7 +725,7 @@ TEST(LineEditor, AnyKeysKeepTheScreenRight) {
             Session session(prompt, columns);
             std::string typed;
             for (int count = 0; count < 60; ++count) {
-                const std::string& key = keys[random() % std::size(keys)];
+                const std::string& key = anyKeys[random() % std::size(anyKeys)];
                 typed += key;
                 session.type(key);
                 expectShown(session, prompt, columns, "typed so far: " + typed);
@@ -701,6 +735,39 @@ TEST(LineEditor, AnyKeysKeepTheScreenRight) {
                 if (random() % 20 == 0) {
                     session.type("\r");
                     // A new answer on a fresh screen, with the history kept.
+                    session.screen = ScreenModel(columns);
+                    session.screen.write(prompt);
+                    session.editor.startAnswer(prompt, columns);
+                }
+            }
+        }
+    }
+}
+
+TEST(LineEditor, AnyKeysInReadsOfSeveralKeepTheScreenRight) {
+    // Random keys of every kind, typed in reads of one to twelve keys, with a run of letters now
+    // and then so that answers grow long; the screen checked after each read.
+    const int widths[] = {7, 10, 13};
+    std::mt19937 random(20240612);
+    for (const int columns : widths) {
+        for (int run = 0; run < 20; ++run) {
+            const std::string prompt(random() % 12, '>');
+            Session session(prompt, columns);
+            std::string typed;
+            for (int count = 0; count < 40; ++count) {
+                std::string read;
+                for (int key = random() % 12; key >= 0; --key) {
+                    read += random() % 8 == 0 ? std::string(random() % 30, 'w')
+                                              : anyKeys[random() % std::size(anyKeys)];
+                }
+                typed += read + "|";
+                session.writtenByOneRead(read);
+                expectShown(session, prompt, columns, "read so far, | between reads: " + typed);
+                if (::testing::Test::HasFailure()) {
+                    return;
+                }
+                if (random() % 20 == 0) {
+                    session.writtenByOneRead("\r");
                     session.screen = ScreenModel(columns);
                     session.screen.write(prompt);
                     session.editor.startAnswer(prompt, columns);
