@@ -16,6 +16,11 @@ constexpr int tabStop = 8;
 // the change: a paste into its middle then costs what it adds, not the whole answer per read.
 constexpr int wholeRedrawRows = 4;
 
+// The column of the tab stop after `column`.
+int nextTabStop(int column) {
+    return (column / tabStop + 1) * tabStop;
+}
+
 unsigned char byteAt(std::string_view text, std::size_t at) {
     return static_cast<unsigned char>(text[at]);
 }
@@ -481,8 +486,17 @@ void LineEditor::insert(std::string_view bytes) {
             const std::size_t written = pending.size();
             Place place = drawing.end;
             try {
-                draw(&pending, std::string_view(buffer).substr(at), place, std::string_view::npos,
-                     columns);
+                if (bytes == "\t" && place.column < columns &&
+                    nextTabStop(place.column) < columns - 1) {
+                    // The terminal's own echo writes the Tab, which moves exactly as the
+                    // blanks of a redraw would. At the row's end it stops in the last column
+                    // without the pending wrap that blanks leave: blanks are written there.
+                    pending += '\t';
+                    place.column = nextTabStop(place.column);
+                } else {
+                    draw(&pending, std::string_view(buffer).substr(at), place,
+                         std::string_view::npos, columns);
+                }
             } catch (...) {
                 pending.resize(written);
                 buffer.resize(at);
@@ -761,7 +775,7 @@ void LineEditor::drawCharacter(std::string* out, std::string_view character, Pla
                                int width) {
     if (character == "\t") {
         place = normalised(place, width);
-        const int blanks = std::min(tabStop - place.column % tabStop, width - place.column);
+        const int blanks = std::min(nextTabStop(place.column), width) - place.column;
         for (int i = 0; i < blanks; ++i) {
             advance(out, " ", 1, place, width);
         }

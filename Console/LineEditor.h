@@ -52,8 +52,12 @@
 //   of a UTF-8 character wait for its last), and Enter after it writes CR LF: a session typed
 //   without edits shows byte for byte what the terminal's own echo shows. Controls inserted
 //   with Ctrl-V are shown in their visible forms (VisibleControls.h), a byte that is no UTF-8
-//   as U+FFFD, and Tab as blanks up to the next multiple of 8 columns from the row's start (or
-//   to the row's end).
+//   as U+FFFD. A Tab is drawn as blanks up to the next multiple of 8 columns from the row's
+//   start, or to the row's end; typed at the end of the answer, it is echoed as the Tab byte
+//   itself when that stop lies before the row's last column, where the terminal's Tab moves
+//   exactly as the blanks would. Past it the blanks are kept: there a terminal's Tab stops in
+//   the last column without the pending wrap that the blanks leave, and terminals differ on a
+//   Tab in the pending wrap.
 // - A move writes only cursor moves. Any other change marks the answer for redrawing, and
 //   output() makes the redraw, one for all the changes since output() was last taken (a move
 //   after a change writes nothing of its own: the redraw puts the cursor there): CR, ESC [ n A

@@ -445,6 +445,10 @@ TEST(LineEditor, PlainTypingIsEchoedByteForByteAndEnterWritesCrLf) {
         std::string(200, 'x'),
         // A wide character at the last column: the terminal moves it to the next row.
         std::string(17, 'x') + "\xe6\x9d\xb1\xe6\x9d\xb1",
+        // Tabs, also on a row that the answer wrapped to.
+        "Key\tboard",
+        "a\t\tb",
+        std::string(25, 'x') + "\tend",
         "",
     };
     for (const std::string& typed : cases) {
@@ -475,8 +479,13 @@ TEST(LineEditor, WhatIsNoPlainTextIsEchoedInAVisibleForm) {
          "a",
          invalidMark + invalidMark + "a"},
         {"a character waits for its last byte", "\xe2\x82", ""},
-        {"Tab as blanks to the next multiple of 8", "> ab\t", "> ab    "},
-        {"Tab at a multiple of 8", "12345678\t", "12345678        "},
+        {"Tab typed at the end as the Tab byte, as the terminal echoes it", "> ab\t", "> ab\t"},
+        {"Tab at a multiple of 8", "12345678\t", "12345678\t"},
+        // Rows of 40: a terminal's Tab would stop in the last column, without the pending wrap.
+        {"Tab whose stop is the row's end: blanks", std::string(33, 'x') + "\t",
+         std::string(33, 'x') + std::string(7, ' ')},
+        {"Tab in the pending wrap: blanks on the next row", std::string(40, 'x') + "\t",
+         std::string(40, 'x') + std::string(8, ' ')},
         {"dropped keys write nothing", "\x1b[200~\x07\x1b[201~", ""},
         {"a move that goes nowhere writes nothing", left + home + right.substr(0, 2), ""},
     };
