@@ -282,6 +282,17 @@ LineEditor::Step LineEditor::takeControl(unsigned char byte) {
     return Step::editing;
 }
 
+bool LineEditor::inSequence() const {
+    return sequence == Sequence::escape || sequence == Sequence::controlSequence ||
+           sequence == Sequence::singleShift;
+}
+
+void LineEditor::endSequence() {
+    if (inSequence()) {
+        sequence = Sequence::none;
+    }
+}
+
 bool LineEditor::takeSequenceByte(unsigned char byte) {
     if (sequence == Sequence::escape) {
         if (byte != '[' && byte != 'O') {

@@ -44,7 +44,10 @@
 //   key above (bracketed paste's ESC [ 200 ~ and ESC [ 201 ~ among them) is dropped whole. A
 //   byte that can continue no sequence ends it: the sequence so far is dropped and the byte is
 //   taken afresh; so ESC then a byte other than [ and O drops the ESC only, and ESC ESC drops the
-//   first. Whatever a sequence's length, it needs no memory.
+//   first. Whatever a sequence's length, it needs no memory. A key sends its sequence in one
+//   burst: the caller that finds the bytes so far ending inside one (inSequence()), and no more
+//   coming for a short while, ends it (endSequence()), so that a lone Esc followed much later by
+//   [ or O drops the Esc only, and the keys after it are taken as typed.
 // - Every other control byte (NUL, Ctrl-C if it ever comes, Ctrl-G, ...) is dropped.
 //
 // What is written (VT100 sequences, no query of the terminal ever):
@@ -111,6 +114,13 @@ public:
 
     // The last answer given (no line end).
     const std::string& answer() const { return finished; }
+
+    // Whether the bytes taken so far end inside an escape sequence (after ESC, ESC [ and its
+    // parameters, or ESC O). Ctrl-V's wait for the byte to insert is none: it waits however long.
+    bool inSequence() const;
+    // Drops the escape sequence begun, whose rest never came (a lone Esc): the next byte is
+    // taken afresh. Needs no memory; nothing when no sequence is begun.
+    void endSequence();
 
     // The answer being typed so far, and the cursor's place in it, a byte offset at the start
     // of a character.

@@ -14,6 +14,11 @@
 
 namespace {
 
+// A key sends its escape sequence in one burst, and a person's next key comes much later: bytes
+// that end inside a sequence and get no more within this time are a lone Esc (or a sequence cut
+// short), dropped, and what is typed after it is taken afresh.
+constexpr int sequenceWaitMilliseconds = 50;
+
 // Whether the terminal on standard output turns each LF written into CR LF itself (ONLCR),
 // as the terminal's own echo of Enter is made.
 bool addsCarriageReturns() {
@@ -97,6 +102,9 @@ long TerminalAnswers::read(char* buffer, std::size_t size, TerminalRow& row, con
             }
             if (step != LineEditor::Step::editing) {
                 break;
+            }
+            if (editor.inSequence() && !keeper->waitForTyped(sequenceWaitMilliseconds)) {
+                editor.endSequence();
             }
             TerminalEvents events;
             const long got = keeper->readTyped(typed, sizeof typed, events, reason);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <iterator>
@@ -398,4 +399,44 @@ bool TerminalKeeper::waitForKey() {
             return got > 0;
         }
     }
+}
+
+bool TerminalKeeper::waitForTyped(int milliseconds) const {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    // As in readTyped: the handlers held off but while it waits.
+    sigset_t waiting;
+    sigprocmask(SIG_BLOCK, &heldSignals, &waiting);
+    bool came = false;
+    while (true) {
+        if (!inFront() || givenAway != 0) {
+            came = true; // readTyped waits behind, and reports the terminal back
+            break;
+        }
+        if (windowChanged != 0) {
+            if (columns() != knownColumns) {
+                came = true;
+                break;
+            }
+            windowChanged = 0; // the same width, which readTyped would not report either
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) {
+            break;
+        }
+        const timespec limit = {static_cast<time_t>(left / 1000000000),
+                                static_cast<long>(left % 1000000000)};
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(STDIN_FILENO, &ready);
+        const int got = pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, &limit, &waiting);
+        if (got > 0 || (got < 0 && errno != EINTR)) {
+            came = true;
+            break;
+        }
+    }
+    sigprocmask(SIG_SETMASK, &waiting, nullptr);
+    return came;
 }

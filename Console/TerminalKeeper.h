@@ -66,6 +66,12 @@ public:
     // ended or failed first.
     bool waitForKey();
 
+    // Waits in front, for at most `milliseconds`, until bytes are typed or the terminal changes
+    // as readTyped reports it (a stop or the background, a new width), leaving both to it: true
+    // when either came, false when the time passed without them. Signals act during the wait
+    // as during readTyped's, and a failure of the terminal is true, for the read to report.
+    bool waitForTyped(int milliseconds) const;
+
 private:
     bool holding = false;
     // The width last reported, so that a SIGWINCH that leaves it is no event.

@@ -293,6 +293,51 @@ TEST(LineEditor, EscapeSequencesThatAreNoKeyAreDroppedWhole) {
     expectAnswers(std::begin(cases), std::end(cases));
 }
 
+TEST(LineEditor, ASequenceEndedForWantOfItsRestDropsWhatCameOfIt) {
+    struct EndedCase {
+        const char* why;
+        std::string before; // typed, ending inside a sequence
+        std::string after;  // typed once the caller has ended it
+        std::string answer;
+    };
+    const EndedCase cases[] = {
+        {"a lone Esc, then O later", "ab\x1b", "Office", "abOffice"},
+        {"a lone Esc, then [ later", "ab\x1b", "[1999 Tokyo", "ab[1999 Tokyo"},
+        {"ESC [ cut short", "ab\x1b[", "1~", "ab1~"},
+        {"ESC [ and parameters cut short", "ab" + left + "\x1b[1;5", "D", "aDb"},
+        {"ESC O cut short", "ab\x1bO", "D", "abD"},
+        {"then a whole key", "ab\x1b", left + "X", "aXb"},
+    };
+    for (const EndedCase& row : cases) {
+        Session session("> ", 80);
+        session.type(row.before);
+        EXPECT_TRUE(session.editor.inSequence()) << row.why;
+        session.editor.endSequence();
+        EXPECT_FALSE(session.editor.inSequence()) << row.why;
+        EXPECT_EQ(session.editor.output(), "") << row.why;
+        session.type(row.after);
+        expectShown(session, "> ", 80, row.why);
+        session.type("\r");
+        EXPECT_EQ(session.answers, std::vector<std::string>{row.answer}) << row.why;
+    }
+    // Only an escape sequence waits for its rest: Ctrl-V's byte (the ESC after it is inserted),
+    // a whole key, a character's bytes are none.
+    const KeysCase nones[] = {
+        {"Ctrl-V", "ab\x16", "ab\x1b"},
+        {"a whole key", "ab" + left, "ab"},
+        {"a character's bytes", "\xe2\x82", "\xe2\x82"},
+        {"ESC, then a whole key", "ab\x1b\x1b[D", "ab"},
+    };
+    for (const KeysCase& row : nones) {
+        Session session("> ", 80);
+        session.type(row.keys);
+        EXPECT_FALSE(session.editor.inSequence()) << row.why;
+        session.editor.endSequence();
+        session.type("\x1b\r");
+        EXPECT_EQ(session.answers, std::vector<std::string>{row.answer}) << row.why;
+    }
+}
+
 TEST(LineEditor, CharactersAreUtf8WhateverTheirBytes) {
     const KeysCase cases[] = {
         {"a two-byte character is deleted whole", "Caf\xc3\xa9" + backspace, "Caf"},

@@ -326,6 +326,39 @@ def a_long_paste_taken_whole(program):
         hashlib.sha256(want).digest(), f"the transcript differs: {len(got)} != {len(want)} bytes"
 
 
+def bytes_read(pid):
+    """How many bytes process `pid` has read so far, from any file."""
+    with open(f"/proc/{pid}/io") as f:
+        return next(int(line.split()[1]) for line in f if line.startswith("rchar:"))
+
+
+def a_lone_esc_then_keys_typed_later(program, later, name):
+    """`ab`, Esc, and once the program has read it, 0.4 s later keys that could continue an
+    escape sequence (`later`): only the Esc is dropped, and the keys are taken as typed. The
+    whole transcript is the one of `name` typed plainly."""
+    answers = [b"A", name, b"C", b"D"]
+    child = spawn_editing(program, term="xterm-256color")
+    child.expect_exact(at_the_terminal(texts.morvidant_dialogue(answers)[0]))
+    child.send(b"A\r")
+    child.expect_exact(at_the_terminal(texts.SYSTEM_NAME_PROMPT))
+    child.send(b"ab")
+    child.expect_exact(b"ab")
+    before = bytes_read(child.pid)
+    child.send(b"\x1b")
+    wait = time.monotonic() + 60
+    while bytes_read(child.pid) == before:
+        assert time.monotonic() < wait, "the Esc is never read"
+        time.sleep(0.005)
+    time.sleep(0.4)  # a person's next key
+    child.send(later + b"\rC\rD\r")
+    child.expect(pexpect.EOF)
+    child.close()
+    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
+    got = child.transcript.getvalue()
+    want = expected_transcript(answers, answers)
+    assert got == want, f"shown:\n{got!r}\nnot\n{want!r}"
+
+
 def in_a_shell(shell_name):
     shell = spawn_editing(shell_name, ["-i"], prompt="$ ")
     shell.expect_exact(b"$ ")
@@ -615,6 +648,12 @@ SCENARIOS.add("typed-before-the-menu", "answers typed before the menu showed",
               typed_before_the_menu)
 SCENARIOS.add("a-long-paste-taken-whole", "a paste of 100,000 bytes taken whole",
               a_long_paste_taken_whole)
+SCENARIOS.add("a-lone-esc-then-o-typed-later",
+              "a lone Esc, then O typed later: the Esc alone is dropped",
+              a_lone_esc_then_keys_typed_later, b"Office", b"abOffice")
+SCENARIOS.add("a-lone-esc-then-bracket-typed-later",
+              "a lone Esc, then [ and a name typed later: the Esc alone is dropped",
+              a_lone_esc_then_keys_typed_later, b"[1999 Tokyo", b"ab[1999 Tokyo")
 SCENARIOS.add("each-ending-gives-the-terminal-back",
               "D, the end of the input, Ctrl-C, Ctrl-\\, SIGTERM and SIGHUP give the terminal back",
               each_ending_gives_the_terminal_back)
