@@ -335,7 +335,16 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
     sigprocmask(SIG_BLOCK, &heldSignals, &waiting);
     long got = -1;
     reason = "the terminal refuses the settings for typing";
-    while (holdState()) {
+    while (true) {
+        // The handlers of the signals that came since the last look run now, so that what is
+        // reported is all that happened: the SIGCONT that continued a stop is still pending
+        // when the stop's handler returns, and would otherwise report the same return to the
+        // front a second time, after the redraw.
+        sigprocmask(SIG_SETMASK, &waiting, nullptr);
+        sigprocmask(SIG_BLOCK, &heldSignals, nullptr);
+        if (!holdState()) {
+            break;
+        }
         const bool front = inFront();
         if (front && givenAway != 0) {
             givenAway = 0;

@@ -5,7 +5,8 @@ processing, keeps signals and output processing, and drops nothing typed, not ev
 before it was set; every byte arrives as typed; a resize reports the new width, one that
 keeps the width nothing; no terminal is not held; Ctrl-C ends the program with the terminal put back; Ctrl-Z gives
 the shell its settings whole, and fg (under dash, and bash's fg without SIGCONT) asks for a
-redraw with the mode set again, keeping what stty set meanwhile.
+redraw with the mode set again, once (at the new width after a resize while stopped),
+keeping what stty set meanwhile.
 
 Each scenario runs alone (tests/scenarios.py):
 Usage: terminal_keeper_test.py --list | SCENARIO PATH-TO-TYPED_ECHO
@@ -156,15 +157,19 @@ def run_and_stop(shell, program):
     shell.expect_exact("$ ")
 
 
-def back_after(shell, line):
-    """Types `line` (which brings the job back) and checks that the redraw is asked for, the
-    mode set again, and that typing goes on; then ends the job with its status 0."""
+def back_after(shell, line, columns=None):
+    """Types `line` (which brings the job back) and checks that the redraw is asked for once
+    (with the new width, when `columns` is given), the mode set again, and that typing goes
+    on; then ends the job with its status 0."""
     shell.sendline(line)
     shell.expect_exact("redraw\r\n")
     wait_until(lambda: editing(shell.child_fd), f"after {line} it sets the mode again")
     shell.send("k")
-    got = bytes_read(shell, 1)
-    assert got == b"k", f"after {line} it read {got!r}"
+    # Only the key's line follows: one return to the front is one redraw.
+    lines = [f"columns {columns}"] if columns else []
+    for want in lines + ["got 6b"]:
+        shell.expect(r"([^\r]*)\r\n")
+        assert shell.match.group(1) == want, f"after {line}: {shell.match.group(1)!r}, not {want!r}"
     shell.send("q")
     shell.expect_exact("$ ")
     shell.sendline("echo status $?")
@@ -187,6 +192,16 @@ def ctrl_z_and_fg_under_dash(program):
     shell.sendline("exit")
     shell.close(force=True)
     assert after == changed, f"what stty set while it was stopped is lost:\n{after}"
+
+
+def a_width_changed_while_stopped(program):
+    # The window is made wider while the job is stopped: fg asks for one redraw, at that width.
+    shell = in_a_shell("dash", ["-i"])
+    run_and_stop(shell, program)
+    shell.setwinsize(24, 100)
+    back_after(shell, "fg", columns=100)
+    shell.sendline("exit")
+    shell.close(force=True)
 
 
 def bash_fg_without_sigcont(program):
@@ -218,6 +233,9 @@ SCENARIOS.add("ctrl-c-gives-the-terminal-back", "Ctrl-C ends it with the termina
 SCENARIOS.add("ctrl-z-and-fg-under-dash",
               "Ctrl-Z gives dash its settings whole; fg asks for a redraw, stty's kept",
               ctrl_z_and_fg_under_dash)
+SCENARIOS.add("a-width-changed-while-stopped",
+              "a width changed while stopped: fg asks for one redraw, at that width",
+              a_width_changed_while_stopped)
 SCENARIOS.add("bash-fg-without-sigcont",
               "bash's fg without SIGCONT asks for a redraw with the mode set",
               bash_fg_without_sigcont)

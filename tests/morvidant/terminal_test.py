@@ -429,6 +429,56 @@ def ctrl_z_and_fg_under_dash(program):
     assert after == before, f"after the end the terminal is left changed:\n{after!r}"
 
 
+# The shells that a long answer is stopped under, at 40 columns, and the width the window
+# has when fg brings it back: the same, or wider.
+BACK_ONCE = [("dash", ["-i"], 40), ("bash", ["--norc", "--noprofile", "-i"], 40),
+             ("dash", ["-i"], 60)]
+
+# What bash writes around its own line editing: bracketed paste turned on and off.
+BRACKETED_PASTE = re.compile(rb"\x1b\[\?2004[hl]")
+
+
+def a_long_answer_drawn_once_after_fg(program):
+    """An answer of two rows, stopped with Ctrl-Z: after fg the prompt and the answer show
+    once, at the window's width then, and typing goes on after them. The screen from fg on is
+    compared from the prompt's row (what each shell writes of the job before it differs)."""
+    name = b"q" * 70
+    answers = [b"A", name + b"r", b"C", b"D"]
+    screens = texts.morvidant_dialogue(answers)
+    for shell_name, arguments, columns in BACK_ONCE:
+        what = f"{shell_name}, {columns} columns after fg"
+        shell = spawn_editing(shell_name, arguments, prompt="$ ", columns=40,
+                              term="xterm-256color")
+        shell.expect_exact(b"$ ")
+        shell.sendline(f"'{program}'".encode())
+        shell.expect_exact(at_the_terminal(screens[0]))
+        shell.send(b"A\r")
+        shell.expect_exact(at_the_terminal(screens[1]))
+        shell.send(name)
+        shell.expect_exact(name)
+        shell.sendcontrol("z")
+        shell.expect_exact(b"$ ")
+        shell.setwinsize(24, columns)
+        shell.transcript = io.BytesIO()
+        shell.logfile_read = shell.transcript
+        shell.sendline(b"fg")
+        shell.expect_exact(name)  # the redraw has ended
+        for typed, shown in zip([b"r\r", b"C\r", b"D\r"], screens[2:]):
+            shell.send(typed)
+            shell.expect_exact(at_the_terminal(shown))
+        shell.expect_exact(b"$ ")
+        shell.sendline(b"exit")
+        shell.close(force=True)
+        got = screen.shown(BRACKETED_PASTE.sub(b"", shell.transcript.getvalue()), columns)
+        prompt_rows = [row for row in got if row.startswith(texts.SYSTEM_NAME_PROMPT)]
+        assert len(prompt_rows) == 1, f"{what}: the prompt shows {len(prompt_rows)} times:\n{got!r}"
+        want = screen.shown(b"".join(
+            at_the_terminal(text) + answer + b"\r\n" for text, answer in
+            zip(screens[1:], answers[1:])) + at_the_terminal(screens[-1]) + b"$ ", columns)
+        from_prompt = got[got.index(prompt_rows[0]):]
+        assert from_prompt == want, f"{what}: after fg:\n{from_prompt!r}\nnot\n{want!r}"
+
+
 def dumb_terminals_keep_their_line_mode(program):
     """TERM unset, empty or dumb: the arrow goes into the name, as the terminal's own line
     mode takes it; the terminal echoes ESC as ^[."""
@@ -620,6 +670,9 @@ SCENARIOS.add("each-ending-gives-the-terminal-back",
               each_ending_gives_the_terminal_back)
 SCENARIOS.add("ctrl-z-and-fg-under-dash", "Ctrl-Z gives dash its settings; fg brings the answer back",
               ctrl_z_and_fg_under_dash)
+SCENARIOS.add("a-long-answer-drawn-once-after-fg",
+              "after Ctrl-Z and fg a long answer shows once, at the width then",
+              a_long_answer_drawn_once_after_fg)
 SCENARIOS.add("failures-while-editing",
               "a hang-up, a failed echo and a failed read each end it with status 1",
               failures_while_editing)
