@@ -204,6 +204,80 @@ def a_width_changed_while_stopped(program):
     shell.close(force=True)
 
 
+def signals_on(fd):
+    return termios.tcgetattr(fd)[3] & termios.ISIG != 0
+
+
+def child_of(pid):
+    def children():
+        with open(f"/proc/{pid}/task/{pid}/children") as f:
+            return f.read().split()
+    wait_until(children, "the program starts")
+    return int(children()[0])
+
+
+def ctrl_v_then(shell, key):
+    """Ctrl-V, then once the signals are off `key`, which must come as a byte; then the
+    signals are on again."""
+    shell.send("\x16")
+    assert bytes_read(shell, 1) == b"\x16"
+    wait_until(lambda: not signals_on(shell.child_fd), "after Ctrl-V the signals are off")
+    shell.send(key)
+    got = bytes_read(shell, 1)
+    assert got == key.encode("latin-1"), f"after Ctrl-V, {key!r} came as {got!r}"
+    wait_until(lambda: signals_on(shell.child_fd), f"after {key!r} the signals are on again")
+
+
+def signal_keys_as_bytes(program):
+    """While the signals' keys are taken as bytes, Ctrl-Z, Ctrl-C and Ctrl-\\ come as bytes; a
+    stop sent meanwhile gives the shell its settings whole, and fg sets the mode again with
+    the signals still off; an ending signal gives the shell's settings back. Once the key is
+    taken, Ctrl-Z stops the program again."""
+    shell = in_a_shell("dash", ["-i"])
+    before = whole_settings(shell)
+    shell.sendline(f"'{program}'")
+    pid = child_of(shell.pid)
+    shell.expect_exact("columns 80\r\n")
+    wait_until(lambda: editing(shell.child_fd), "it sets the mode")
+    for key in ("\x1a", "\x03", "\x1c"):
+        ctrl_v_then(shell, key)
+    shell.send("\x16")
+    assert bytes_read(shell, 1) == b"\x16"
+    wait_until(lambda: not signals_on(shell.child_fd), "after Ctrl-V the signals are off")
+    os.kill(pid, signal.SIGTSTP)
+    shell.expect("Stopped")
+    shell.expect_exact("$ ")
+    stopped = whole_settings(shell)
+    assert stopped == before, f"stopped with the signals off, the terminal is not the shell's:\n{stopped}"
+    shell.sendline("fg")
+    shell.expect_exact("redraw\r\n")
+    wait_until(lambda: editing(shell.child_fd) and not signals_on(shell.child_fd),
+               "after fg the mode is set again, the signals still off")
+    shell.send("\x1a")
+    assert bytes_read(shell, 1) == b"\x1a", "after fg Ctrl-Z is no byte"
+    wait_until(lambda: signals_on(shell.child_fd), "after the key the signals are on again")
+    shell.sendcontrol("z")
+    shell.expect("Stopped")
+    shell.expect_exact("$ ")
+    stopped = whole_settings(shell)
+    assert stopped == before, f"Ctrl-Z: the terminal is not the shell's:\n{stopped}"
+    back_after(shell, "fg")
+
+    shell.sendline(f"'{program}'")
+    pid = child_of(shell.pid)
+    shell.expect_exact("columns 80\r\n")
+    wait_until(lambda: editing(shell.child_fd), "it sets the mode")
+    shell.send("\x16")
+    assert bytes_read(shell, 1) == b"\x16"
+    wait_until(lambda: not signals_on(shell.child_fd), "after Ctrl-V the signals are off")
+    os.kill(pid, signal.SIGTERM)
+    shell.expect_exact("$ ")
+    ended = whole_settings(shell)
+    shell.sendline("exit")
+    shell.close(force=True)
+    assert ended == before, f"ended with the signals off, the terminal is left changed:\n{ended}"
+
+
 def bash_fg_without_sigcont(program):
     # With SIGTTIN ignored, bg leaves the job running behind, and bash's fg of it sends no
     # SIGCONT: only looking tells the keeper that it is in front again.
@@ -236,6 +310,9 @@ SCENARIOS.add("ctrl-z-and-fg-under-dash",
 SCENARIOS.add("a-width-changed-while-stopped",
               "a width changed while stopped: fg asks for one redraw, at that width",
               a_width_changed_while_stopped)
+SCENARIOS.add("signal-keys-as-bytes",
+              "Ctrl-Z, Ctrl-C and Ctrl-\\ come as bytes while asked for, the shell's settings kept",
+              signal_keys_as_bytes)
 SCENARIOS.add("bash-fg-without-sigcont",
               "bash's fg without SIGCONT asks for a redraw with the mode set",
               bash_fg_without_sigcont)
