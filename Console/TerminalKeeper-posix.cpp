@@ -289,6 +289,13 @@ bool waitAWhile(bool input, const sigset_t& waiting) {
                    &lookAgain, &waiting) > 0;
 }
 
+// Lets the handlers of the signals that came while they were held off run now, then holds
+// them off again; `waiting` is the mask that lets them through.
+void runHeldHandlers(const sigset_t& waiting) {
+    sigprocmask(SIG_SETMASK, &waiting, nullptr);
+    sigprocmask(SIG_BLOCK, &heldSignals, nullptr);
+}
+
 } // namespace
 
 TerminalKeeper::TerminalKeeper(Mode mode) {
@@ -372,16 +379,11 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
     sigprocmask(SIG_BLOCK, &heldSignals, &waiting);
     long got = -1;
     reason = "the terminal refuses the settings for typing";
-    while (true) {
-        // The handlers of the signals that came since the last look run now, so that what is
-        // reported is all that happened: the SIGCONT that continued a stop is still pending
-        // when the stop's handler returns, and would otherwise report the same return to the
-        // front a second time, after the redraw.
-        sigprocmask(SIG_SETMASK, &waiting, nullptr);
-        sigprocmask(SIG_BLOCK, &heldSignals, nullptr);
-        if (!holdState()) {
-            break;
-        }
+    // Before each look the handlers of the signals that came since the last one run, so that
+    // what is reported is all that happened: the SIGCONT that continued a stop is still
+    // pending when the stop's handler returns, and would otherwise report the same return to
+    // the front a second time, after the redraw.
+    for (runHeldHandlers(waiting); holdState(); runHeldHandlers(waiting)) {
         const bool front = inFront();
         if (front && givenAway != 0) {
             givenAway = 0;
