@@ -127,6 +127,10 @@ public:
     const std::string& text() const { return buffer; }
     std::size_t cursor() const { return cursorAt; }
 
+    // Whether the next byte is taken as it is, whatever it is (after Ctrl-V): a caller whose
+    // terminal turns some keys into signals lets them through as bytes meanwhile.
+    bool takesNextByteAsIs() const { return sequence == Sequence::literalNext; }
+
     // The terminal is `columns` wide now: the prompt's row and the answer are drawn again.
     // Whether the terminal rewrapped the rows already drawn is not known: the redraw starts
     // from the lower of the two rows that the prompt's first row can then be at, so that it

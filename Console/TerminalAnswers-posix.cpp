@@ -97,6 +97,9 @@ long TerminalAnswers::read(char* buffer, std::size_t size, TerminalRow& row, con
                 reason = std::strerror(ENOMEM);
                 throw;
             }
+            // Ctrl-V's next key comes as a byte, Ctrl-Z's and Ctrl-C's too; every other time
+            // they send their signals.
+            keeper->takeSignalKeysAsBytes(editor.takesNextByteAsIs());
             if (!shown) {
                 return -1;
             }

@@ -27,6 +27,9 @@ termios shellSettings;
 termios modeSettings;
 // The local modes that the mode clears (set before the handlers are installed).
 tcflag_t clearedModes = 0;
+// Whether the mode now keeps signals off, so that Ctrl-C, Ctrl-\ and Ctrl-Z come as bytes.
+// Written by the keeper alone, with the handlers held off; read by holdState().
+bool signalKeysAsBytes = false;
 // How holdState() sets the mode: TCSAFLUSH the first time in the single-key mode (dropping
 // keys typed before it), else TCSANOW, which drops nothing. How giveBack() gives the
 // settings back in front: TCSAFLUSH in the single-key mode (the rest of an arrow key), else
@@ -102,6 +105,30 @@ void giveBack(int when) {
     }
 }
 
+// The mode made from the shell's settings `shell`.
+termios modeFrom(const termios& shell) {
+    termios mode = shell;
+    mode.c_lflag &= ~clearedModes;
+    if (signalKeysAsBytes) {
+        mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    } else {
+        mode.c_lflag |= ISIG;
+    }
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    return mode;
+}
+
+// Sets `mode` as `when` says and keeps what the terminal then holds as the mode. False when
+// it refuses the mode. (tcsetattr reports success when any change took, so it reads back
+// what the terminal does; every call on the terminal here runs with the handled signals
+// blocked, so none is broken off.)
+bool setMode(int when, const termios& mode) {
+    return tcsetattr(STDIN_FILENO, when, &mode) == 0 &&
+           tcgetattr(STDIN_FILENO, &modeSettings) == 0 &&
+           (modeSettings.c_lflag & clearedModes) == 0;
+}
+
 // Makes the terminal hold what it must now: the mode in front, the shell's settings behind.
 // What it holds in front, when that is not the mode, is the shell's (as stty left it): it is
 // what giveBack() gives back from then on. False when the terminal refuses the mode; then it
@@ -117,16 +144,7 @@ bool holdState() {
     termios now = {};
     if (tcgetattr(STDIN_FILENO, &now) == 0) {
         shellSettings = now;
-        termios mode = now;
-        mode.c_lflag = (mode.c_lflag & ~clearedModes) | ISIG;
-        mode.c_cc[VMIN] = 1;
-        mode.c_cc[VTIME] = 0;
-        // tcsetattr reports success when any change took, so read back what the terminal
-        // does. (Every call on the terminal here runs with the handled signals blocked, so
-        // none is broken off.)
-        if (tcsetattr(STDIN_FILENO, setWhen, &mode) == 0 &&
-            tcgetattr(STDIN_FILENO, &modeSettings) == 0 &&
-            (modeSettings.c_lflag & clearedModes) == 0) {
+        if (setMode(setWhen, modeFrom(now))) {
             setWhen = TCSANOW;
             return true;
         }
@@ -272,6 +290,13 @@ bool waitAWhile(bool input, const sigset_t& waiting) {
                    &lookAgain, &waiting) > 0;
 }
 
+// Lets the handlers of the signals that came while they were held off run now, then holds
+// them off again; `waiting` is the mask that lets them through.
+void runHeldHandlers(const sigset_t& waiting) {
+    sigprocmask(SIG_SETMASK, &waiting, nullptr);
+    sigprocmask(SIG_BLOCK, &heldSignals, nullptr);
+}
+
 } // namespace
 
 TerminalKeeper::TerminalKeeper(Mode mode) {
@@ -289,6 +314,7 @@ TerminalKeeper::TerminalKeeper(Mode mode) {
     giveBackWhen = setWhen;
     givenAway = 0;
     windowChanged = 0;
+    signalKeysAsBytes = false;
     handleSignals();
     sigset_t previous;
     sigprocmask(SIG_BLOCK, &heldSignals, &previous);
@@ -317,6 +343,24 @@ bool TerminalKeeper::holds() const {
     return holding;
 }
 
+// Not const: it changes the mode that the keeper holds, which lives beside the handlers rather
+// than in the object.
+// NOLINTNEXTLINE(readability-make-member-function-const)
+void TerminalKeeper::takeSignalKeysAsBytes(bool asBytes) {
+    if (!holding || asBytes == signalKeysAsBytes) {
+        return;
+    }
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &heldSignals, &previous);
+    signalKeysAsBytes = asBytes;
+    // Set at once where the terminal holds the mode; elsewhere (behind, or set by someone
+    // else meanwhile) the next look sets it so.
+    if (inFront() && holdsMode()) {
+        setMode(TCSANOW, modeFrom(shellSettings));
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
 int TerminalKeeper::columns() {
 #ifdef TIOCGWINSZ
     winsize size = {};
@@ -336,7 +380,11 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
     sigprocmask(SIG_BLOCK, &heldSignals, &waiting);
     long got = -1;
     reason = "the terminal refuses the settings for typing";
-    while (holdState()) {
+    // Before each look the handlers of the signals that came since the last one run, so that
+    // what is reported is all that happened: the SIGCONT that continued a stop is still
+    // pending when the stop's handler returns, and would otherwise report the same return to
+    // the front a second time, after the redraw.
+    for (runHeldHandlers(waiting); holdState(); runHeldHandlers(waiting)) {
         const bool front = inFront();
         if (front && givenAway != 0) {
             givenAway = 0;

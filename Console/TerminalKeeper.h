@@ -31,8 +31,9 @@ public:
         // several bytes when it is given back at the end.
         singleKey,
         // A line editor's: no canonical mode, echo or extended input processing, a byte at a
-        // time, signals on (Ctrl-C, Ctrl-\ and Ctrl-Z still send theirs), output processing
-        // as it was. Nothing typed is ever dropped.
+        // time, signals on (Ctrl-C, Ctrl-\ and Ctrl-Z still send theirs) but while
+        // takeSignalKeysAsBytes says otherwise, output processing as it was. Nothing typed is
+        // ever dropped.
         lineEditing,
     };
 
@@ -61,6 +62,14 @@ public:
     // terminal (SIGTTIN) until fg, or, with SIGTTIN ignored or blocked, looking again every
     // tenth of a second; a terminal left non-blocking is waited on all the same.
     long readTyped(char* buffer, std::size_t size, TerminalEvents& events, const char*& reason);
+
+    // Whether the mode keeps signals off (`asBytes`), so that Ctrl-C, Ctrl-\ and Ctrl-Z
+    // come as bytes (for a line editor's insert of the next key as it is), or on again; set
+    // at once in front, and from then on whenever the mode is set again. The keeper's other
+    // promises hold either way: the settings given back are still the shell's, and each
+    // signal sent another way (kill) acts as before. Keys typed before the call are the
+    // terminal's already, taken as it took them.
+    void takeSignalKeysAsBytes(bool asBytes);
 
     // Waits for one key (single-key mode), ignoring every other event. False when the input
     // ended or failed first.

@@ -268,6 +268,30 @@ TEST(LineEditor, EditingKeysChangeTheAnswerAsTheyShould) {
     expectAnswers(std::begin(cases), std::end(cases));
 }
 
+TEST(LineEditor, OnlyAfterCtrlVIsTheNextByteTakenAsItIs) {
+    struct {
+        const char* keys;
+        bool asItIs;
+    } const cases[] = {
+        {"", false},
+        {"ab", false},
+        {"ab\x16", true},
+        {"ab\x16\x1a", false},
+        {"\x16\x16", false},      // the second Ctrl-V is the byte
+        {"\x16\n", false},        // LF inserts nothing, but is the byte all the same
+        {"\x16\xc3", false},      // the first byte of a character
+        {"\x1b", false},          // an escape sequence is no byte taken as it is
+        {"\x1b[\x16", true},      // Ctrl-V ends a sequence, then is taken afresh
+        {"\x16\x1b[D\x16", true}, // ESC taken, then "[D" typed, then Ctrl-V again
+    };
+    for (const auto& row : cases) {
+        Session session("> ", 80);
+        session.type(row.keys);
+        EXPECT_EQ(session.editor.takesNextByteAsIs(), row.asItIs)
+            << testing::PrintToString(row.keys);
+    }
+}
+
 TEST(LineEditor, EscapeSequencesThatAreNoKeyAreDroppedWhole) {
     const KeysCase cases[] = {
         {"bracketed paste's marks", "\x1b[200~pasted\x1b[201~", "pasted"},

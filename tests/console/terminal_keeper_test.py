@@ -5,7 +5,8 @@ processing, keeps signals and output processing, and drops nothing typed, not ev
 before it was set; every byte arrives as typed; a resize reports the new width, one that
 keeps the width nothing; no terminal is not held; Ctrl-C ends the program with the terminal put back; Ctrl-Z gives
 the shell its settings whole, and fg (under dash, and bash's fg without SIGCONT) asks for a
-redraw with the mode set again, keeping what stty set meanwhile.
+redraw with the mode set again, once (at the new width after a resize while stopped),
+keeping what stty set meanwhile.
 
 Each scenario runs alone (tests/scenarios.py):
 Usage: terminal_keeper_test.py --list | SCENARIO PATH-TO-TYPED_ECHO
@@ -156,15 +157,19 @@ def run_and_stop(shell, program):
     shell.expect_exact("$ ")
 
 
-def back_after(shell, line):
-    """Types `line` (which brings the job back) and checks that the redraw is asked for, the
-    mode set again, and that typing goes on; then ends the job with its status 0."""
+def back_after(shell, line, columns=None):
+    """Types `line` (which brings the job back) and checks that the redraw is asked for once
+    (with the new width, when `columns` is given), the mode set again, and that typing goes
+    on; then ends the job with its status 0."""
     shell.sendline(line)
     shell.expect_exact("redraw\r\n")
     wait_until(lambda: editing(shell.child_fd), f"after {line} it sets the mode again")
     shell.send("k")
-    got = bytes_read(shell, 1)
-    assert got == b"k", f"after {line} it read {got!r}"
+    # Only the key's line follows: one return to the front is one redraw.
+    lines = [f"columns {columns}"] if columns else []
+    for want in lines + ["got 6b"]:
+        shell.expect(r"([^\r]*)\r\n")
+        assert shell.match.group(1) == want, f"after {line}: {shell.match.group(1)!r}, not {want!r}"
     shell.send("q")
     shell.expect_exact("$ ")
     shell.sendline("echo status $?")
@@ -187,6 +192,90 @@ def ctrl_z_and_fg_under_dash(program):
     shell.sendline("exit")
     shell.close(force=True)
     assert after == changed, f"what stty set while it was stopped is lost:\n{after}"
+
+
+def a_width_changed_while_stopped(program):
+    # The window is made wider while the job is stopped: fg asks for one redraw, at that width.
+    shell = in_a_shell("dash", ["-i"])
+    run_and_stop(shell, program)
+    shell.setwinsize(24, 100)
+    back_after(shell, "fg", columns=100)
+    shell.sendline("exit")
+    shell.close(force=True)
+
+
+def signals_on(fd):
+    return termios.tcgetattr(fd)[3] & termios.ISIG != 0
+
+
+def child_of(pid):
+    def children():
+        with open(f"/proc/{pid}/task/{pid}/children") as f:
+            return f.read().split()
+    wait_until(children, "the program starts")
+    return int(children()[0])
+
+
+def ctrl_v_then(shell, key):
+    """Ctrl-V, then once the signals are off `key`, which must come as a byte; then the
+    signals are on again."""
+    shell.send("\x16")
+    assert bytes_read(shell, 1) == b"\x16"
+    wait_until(lambda: not signals_on(shell.child_fd), "after Ctrl-V the signals are off")
+    shell.send(key)
+    got = bytes_read(shell, 1)
+    assert got == key.encode("latin-1"), f"after Ctrl-V, {key!r} came as {got!r}"
+    wait_until(lambda: signals_on(shell.child_fd), f"after {key!r} the signals are on again")
+
+
+def signal_keys_as_bytes(program):
+    """While the signals' keys are taken as bytes, Ctrl-Z, Ctrl-C and Ctrl-\\ come as bytes; a
+    stop sent meanwhile gives the shell its settings whole, and fg sets the mode again with
+    the signals still off; an ending signal gives the shell's settings back. Once the key is
+    taken, Ctrl-Z stops the program again."""
+    shell = in_a_shell("dash", ["-i"])
+    before = whole_settings(shell)
+    shell.sendline(f"'{program}'")
+    pid = child_of(shell.pid)
+    shell.expect_exact("columns 80\r\n")
+    wait_until(lambda: editing(shell.child_fd), "it sets the mode")
+    for key in ("\x1a", "\x03", "\x1c"):
+        ctrl_v_then(shell, key)
+    shell.send("\x16")
+    assert bytes_read(shell, 1) == b"\x16"
+    wait_until(lambda: not signals_on(shell.child_fd), "after Ctrl-V the signals are off")
+    os.kill(pid, signal.SIGTSTP)
+    shell.expect("Stopped")
+    shell.expect_exact("$ ")
+    stopped = whole_settings(shell)
+    assert stopped == before, f"stopped with the signals off, the terminal is not the shell's:\n{stopped}"
+    shell.sendline("fg")
+    shell.expect_exact("redraw\r\n")
+    wait_until(lambda: editing(shell.child_fd) and not signals_on(shell.child_fd),
+               "after fg the mode is set again, the signals still off")
+    shell.send("\x1a")
+    assert bytes_read(shell, 1) == b"\x1a", "after fg Ctrl-Z is no byte"
+    wait_until(lambda: signals_on(shell.child_fd), "after the key the signals are on again")
+    shell.sendcontrol("z")
+    shell.expect("Stopped")
+    shell.expect_exact("$ ")
+    stopped = whole_settings(shell)
+    assert stopped == before, f"Ctrl-Z: the terminal is not the shell's:\n{stopped}"
+    back_after(shell, "fg")
+
+    shell.sendline(f"'{program}'")
+    pid = child_of(shell.pid)
+    shell.expect_exact("columns 80\r\n")
+    wait_until(lambda: editing(shell.child_fd), "it sets the mode")
+    shell.send("\x16")
+    assert bytes_read(shell, 1) == b"\x16"
+    wait_until(lambda: not signals_on(shell.child_fd), "after Ctrl-V the signals are off")
+    os.kill(pid, signal.SIGTERM)
+    shell.expect_exact("$ ")
+    ended = whole_settings(shell)
+    shell.sendline("exit")
+    shell.close(force=True)
+    assert ended == before, f"ended with the signals off, the terminal is left changed:\n{ended}"
 
 
 def bash_fg_without_sigcont(program):
@@ -218,6 +307,12 @@ SCENARIOS.add("ctrl-c-gives-the-terminal-back", "Ctrl-C ends it with the termina
 SCENARIOS.add("ctrl-z-and-fg-under-dash",
               "Ctrl-Z gives dash its settings whole; fg asks for a redraw, stty's kept",
               ctrl_z_and_fg_under_dash)
+SCENARIOS.add("a-width-changed-while-stopped",
+              "a width changed while stopped: fg asks for one redraw, at that width",
+              a_width_changed_while_stopped)
+SCENARIOS.add("signal-keys-as-bytes",
+              "Ctrl-Z, Ctrl-C and Ctrl-\\ come as bytes while asked for, the shell's settings kept",
+              signal_keys_as_bytes)
 SCENARIOS.add("bash-fg-without-sigcont",
               "bash's fg without SIGCONT asks for a redraw with the mode set",
               bash_fg_without_sigcont)

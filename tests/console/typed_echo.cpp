@@ -6,7 +6,8 @@
 //   got XX XX ...    the bytes of one read, in hexadecimal
 //   end, failed: R   the end of the input, or a failed read and why
 // It ends after a read that holds a 'q', with status 0; 2 when it cannot take the terminal
-// ("not held").
+// ("not held"). After a read that ends with Ctrl-V it takes the signals' keys as bytes, as a
+// line editor does for the key after Ctrl-V, until the next read.
 
 #include "TerminalKeeper.h"
 
@@ -62,6 +63,7 @@ int main() {
             return 0;
         }
         if (got > 0) {
+            keeper.takeSignalKeysAsBytes(buffer[got - 1] == '\x16');
             show(inHex(buffer, got));
             if (std::string(buffer, static_cast<std::size_t>(got)).find('q') != std::string::npos) {
                 return 0;

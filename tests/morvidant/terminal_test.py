@@ -116,8 +116,7 @@ def controls_in_names_are_shown_visibly(program):
     assert child.exitstatus == 0, f"exit status {child.exitstatus}"
 
 # The mark's bytes typed in the editor, and a control inserted with Ctrl-V, shown visibly.
-# (Ctrl-Z itself still stops the program there: the terminal sends SIGTSTP before any
-# program sees the byte, Ctrl-V or not.)
+# (Ctrl-V then a key that sends a signal: signal_keys_inserted_with_ctrl_v.)
 TYPED_FILE_BYTES_EDITED = [plainly(b"\xef\xbb\xbfA"), plainly(b"A"),
                            (b"Desk\x16\x1bLamp", b"Desk^[Lamp", b"Desk\x1bLamp"),
                            plainly(b"C"), plainly(b"D")]
@@ -462,6 +461,100 @@ def ctrl_z_and_fg_under_dash(program):
     assert after == before, f"after the end the terminal is left changed:\n{after!r}"
 
 
+# The shells that a long answer is stopped under, at 40 columns, and the width the window
+# has when fg brings it back: the same, or wider.
+BACK_ONCE = [("dash", ["-i"], 40), ("bash", ["--norc", "--noprofile", "-i"], 40),
+             ("dash", ["-i"], 60)]
+
+# What bash writes around its own line editing: bracketed paste turned on and off.
+BRACKETED_PASTE = re.compile(rb"\x1b\[\?2004[hl]")
+
+
+def a_long_answer_drawn_once_after_fg(program):
+    """An answer of two rows, stopped with Ctrl-Z: after fg the prompt and the answer show
+    once, at the window's width then, and typing goes on after them. The screen from fg on is
+    compared from the prompt's row (what each shell writes of the job before it differs)."""
+    name = b"q" * 70
+    answers = [b"A", name + b"r", b"C", b"D"]
+    screens = texts.morvidant_dialogue(answers)
+    for shell_name, arguments, columns in BACK_ONCE:
+        what = f"{shell_name}, {columns} columns after fg"
+        shell = spawn_editing(shell_name, arguments, prompt="$ ", columns=40,
+                              term="xterm-256color")
+        shell.expect_exact(b"$ ")
+        shell.sendline(f"'{program}'".encode())
+        shell.expect_exact(at_the_terminal(screens[0]))
+        shell.send(b"A\r")
+        shell.expect_exact(at_the_terminal(screens[1]))
+        shell.send(name)
+        shell.expect_exact(name)
+        shell.sendcontrol("z")
+        shell.expect_exact(b"$ ")
+        shell.setwinsize(24, columns)
+        shell.transcript = io.BytesIO()
+        shell.logfile_read = shell.transcript
+        shell.sendline(b"fg")
+        shell.expect_exact(name)  # the redraw has ended
+        for typed, shown in zip([b"r\r", b"C\r", b"D\r"], screens[2:]):
+            shell.send(typed)
+            shell.expect_exact(at_the_terminal(shown))
+        shell.expect_exact(b"$ ")
+        shell.sendline(b"exit")
+        shell.close(force=True)
+        got = screen.shown(BRACKETED_PASTE.sub(b"", shell.transcript.getvalue()), columns)
+        prompt_rows = [row for row in got if row.startswith(texts.SYSTEM_NAME_PROMPT)]
+        assert len(prompt_rows) == 1, f"{what}: the prompt shows {len(prompt_rows)} times:\n{got!r}"
+        want = screen.shown(b"".join(
+            at_the_terminal(text) + answer + b"\r\n" for text, answer in
+            zip(screens[1:], answers[1:])) + at_the_terminal(screens[-1]) + b"$ ", columns)
+        from_prompt = got[got.index(prompt_rows[0]):]
+        assert from_prompt == want, f"{what}: after fg:\n{from_prompt!r}\nnot\n{want!r}"
+
+
+# The keys that the terminal turns into signals, each inserted with Ctrl-V into a name.
+SIGNAL_KEYS = [b"\x1a", b"\x03", b"\x1c"]
+
+
+def signal_keys_inserted_with_ctrl_v(program):
+    """Ctrl-V then Ctrl-Z, Ctrl-C or Ctrl-\\ inserts that byte, shown visibly, and C lists
+    the names with them; then a plain Ctrl-Z stops the program again, and after fg typing
+    goes on. Under dash, whose Ctrl-Z stops a job."""
+    names = [b"ab" + key + b"c" for key in SIGNAL_KEYS]
+    answers = [answer for name in names for answer in (b"A", name)] + [b"C", b"D"]
+    screens = texts.morvidant_dialogue(answers)
+    shell = in_a_shell("dash")
+    shell.sendline(f"'{program}'".encode())
+    shell.expect_exact(at_the_terminal(screens[0]))
+    shown = iter(screens[1:])
+    for key in SIGNAL_KEYS:
+        shell.send(b"A\r")
+        shell.expect_exact(b"\r\n" + at_the_terminal(next(shown)))
+        shell.send(b"ab\x16")
+        shell.expect_exact(b"ab")
+        # A key reaches the program only once the terminal has turned it into no signal.
+        wait = time.monotonic() + 60
+        while termios.tcgetattr(shell.child_fd)[3] & termios.ISIG:
+            assert time.monotonic() < wait, f"after Ctrl-V the signals stay on for {key!r}"
+            time.sleep(0.005)
+        shell.send(key + b"c\r")
+        shell.expect_exact(texts.shown_at_a_terminal(key + b"c") + b"\r\n" +
+                           at_the_terminal(next(shown)))
+    shell.send(b"C\r")
+    shell.expect_exact(b"\r\n" + at_the_terminal(next(shown)))
+    shell.sendcontrol("z")
+    shell.expect_exact(b"$ ")
+    shell.sendline(b"fg")
+    shell.expect_exact(at_the_terminal(texts.OPTION_PROMPT))
+    shell.send(b"D\r")
+    shell.expect_exact(b"\r\n" + at_the_terminal(next(shown)) + b"$ ")
+    shell.sendline(b"echo status $?")
+    shell.expect(rb"status (\d+)\r\n")
+    status = int(shell.match.group(1))
+    shell.sendline(b"exit")
+    shell.close(force=True)
+    assert status == 0, f"exit status {status}"
+
+
 def dumb_terminals_keep_their_line_mode(program):
     """TERM unset, empty or dumb: the arrow goes into the name, as the terminal's own line
     mode takes it; the terminal echoes ESC as ^[."""
@@ -659,6 +752,12 @@ SCENARIOS.add("each-ending-gives-the-terminal-back",
               each_ending_gives_the_terminal_back)
 SCENARIOS.add("ctrl-z-and-fg-under-dash", "Ctrl-Z gives dash its settings; fg brings the answer back",
               ctrl_z_and_fg_under_dash)
+SCENARIOS.add("a-long-answer-drawn-once-after-fg",
+              "after Ctrl-Z and fg a long answer shows once, at the width then",
+              a_long_answer_drawn_once_after_fg)
+SCENARIOS.add("signal-keys-inserted-with-ctrl-v",
+              "Ctrl-V then Ctrl-Z, Ctrl-C or Ctrl-\\ inserts the byte; Ctrl-Z alone still stops it",
+              signal_keys_inserted_with_ctrl_v)
 SCENARIOS.add("failures-while-editing",
               "a hang-up, a failed echo and a failed read each end it with status 1",
               failures_while_editing)
