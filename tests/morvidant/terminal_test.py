@@ -571,6 +571,16 @@ def dumb_terminals_keep_their_line_mode(program):
 
 
 
+def wait_for_the_mode(child, what="the mode is never set"):
+    """Waits until the program has set its mode on its terminal: from then on it edits, and
+    the terminal echoes nothing of what is typed. Before it, the program has not decided to
+    edit yet (it does at its first read, after the prompt is written)."""
+    wait = time.monotonic() + 60
+    while termios.tcgetattr(child.child_fd)[3] & termios.ICANON:
+        assert time.monotonic() < wait, what
+        time.sleep(0.005)
+
+
 def wait_for_status(child):
     """The exit status of `child`, whose terminal the test has closed."""
     _, status = os.waitpid(child.pid, 0)
@@ -612,6 +622,9 @@ def failures_while_editing(program):
     shown = b""
     while not shown.endswith(at_the_terminal(texts.OPTION_PROMPT)):
         shown += os.read(reader, 4096)
+    # Hung up only once the program edits: it decides at its first read, and an output hung up
+    # before it is no terminal any more, so the answer would be read in the line mode.
+    wait_for_the_mode(child)
     os.close(reader)  # hung up: the next echo fails
     child.send(b"A")
     child.expect(pexpect.EOF)
@@ -630,10 +643,7 @@ def failures_while_editing(program):
     child.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
     # A key once the mode is set, so that the terminal echoes nothing: only then does the
     # input look readable, and the read fails.
-    wait = time.monotonic() + 60
-    while termios.tcgetattr(child.child_fd)[3] & termios.ICANON:
-        assert time.monotonic() < wait, "the mode is never set"
-        time.sleep(0.005)
+    wait_for_the_mode(child)
     child.send(b"A")
     child.expect(pexpect.EOF)
     child.close()
@@ -662,10 +672,7 @@ def memory_failing_while_editing(twin):
             child = spawn_editing("/bin/sh", ["-c", 'exec "$0" 2>"$1"', twin, errors],
                                   extra={"FAULT_REPORT": "1", "FAULT_ALLOCATION": str(number)})
             child.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
-            wait = time.monotonic() + 60
-            while termios.tcgetattr(child.child_fd)[3] & termios.ICANON:
-                assert time.monotonic() < wait, f"allocation {number}: the mode is never set"
-                time.sleep(0.005)
+            wait_for_the_mode(child, f"allocation {number}: the mode is never set")
             child.send(keys)
             child.expect(pexpect.EOF)
             child.close()
