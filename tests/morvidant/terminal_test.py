@@ -588,12 +588,20 @@ def wait_for_status(child):
     return os.waitstatus_to_exitcode(status)
 
 
+# What a program waiting on a terminal meets when the terminal hangs up: Linux marks the
+# other side closed and wakes the wait before it hangs up the program's file, so a read in
+# between fails with EIO and one after it ends the input (then the dialogue's line end cannot
+# be written). Either way it must end with status 1 and one line.
+HUNG_UP = [texts.MORVIDANT_WRITE_FAILURE + b"Input/output error\n",
+           texts.MORVIDANT_READ_FAILURE + b"Input/output error\n"]
+
+
 def failures_while_editing(program):
     """Each way the editing read fails ends the dialogue with status 1 and one line on
     standard error: the terminal hung up while an answer is typed (with SIGHUP ignored, the
-    read ends the input, and the dialogue's line end cannot be written); the editor's echo to
-    a standard output that is another terminal, hung up; and a standard input that is the
-    terminal opened for writing only, whose read fails."""
+    read ends the input or fails); the editor's echo to a standard output that is another
+    terminal, hung up; and a standard input that is the terminal opened for writing only,
+    whose read fails."""
     with tempfile.TemporaryDirectory(prefix="morvidant-tty-") as folder:
         errors = os.path.join(folder, "errors.txt")
         child = spawn_editing("/bin/sh", ["-c", 'trap "" HUP; exec "$0" 2>"$1"', program,
@@ -605,8 +613,7 @@ def failures_while_editing(program):
         status = wait_for_status(child)
         with open(errors, "rb") as f:
             written = f.read()
-    assert (status, written) == (1, texts.MORVIDANT_WRITE_FAILURE + b"Input/output error\n"), \
-        f"hung up: status {status}, {written!r}"
+    assert status == 1 and written in HUNG_UP, f"hung up: status {status}, {written!r}"
 
     reader, writer = os.openpty()
     output = os.ttyname(writer)
