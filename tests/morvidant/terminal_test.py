@@ -581,6 +581,14 @@ def wait_for_the_mode(child, what="the mode is never set"):
         time.sleep(0.005)
 
 
+def hang_up(child):
+    """Closes the terminal's other side under `child`, as a terminal window closed, through
+    pexpect's own file, so that pexpect never closes that descriptor's number again (by then
+    it may be another file's)."""
+    child.ptyproc.fileobj.close()
+    child.ptyproc.closed = True
+
+
 def wait_for_status(child):
     """The exit status of `child`, whose terminal the test has closed."""
     _, status = os.waitpid(child.pid, 0)
@@ -609,7 +617,7 @@ def failures_while_editing(program):
         child.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
         child.send(b"Ab")
         child.expect_exact(b"Ab")
-        os.close(child.child_fd)
+        hang_up(child)
         status = wait_for_status(child)
         with open(errors, "rb") as f:
             written = f.read()
