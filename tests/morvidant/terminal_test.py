@@ -571,6 +571,24 @@ def dumb_terminals_keep_their_line_mode(program):
 
 
 
+def wait_for_the_mode(child, what="the mode is never set"):
+    """Waits until the program has set its mode on its terminal: from then on it edits, and
+    the terminal echoes nothing of what is typed. Before it, the program has not decided to
+    edit yet (it does at its first read, after the prompt is written)."""
+    wait = time.monotonic() + 60
+    while termios.tcgetattr(child.child_fd)[3] & termios.ICANON:
+        assert time.monotonic() < wait, what
+        time.sleep(0.005)
+
+
+def hang_up(child):
+    """Closes the terminal's other side under `child`, as a terminal window closed, through
+    pexpect's own file, so that pexpect never closes that descriptor's number again (by then
+    it may be another file's)."""
+    child.ptyproc.fileobj.close()
+    child.ptyproc.closed = True
+
+
 def wait_for_status(child):
     """The exit status of `child`, whose terminal the test has closed."""
     _, status = os.waitpid(child.pid, 0)
@@ -578,12 +596,20 @@ def wait_for_status(child):
     return os.waitstatus_to_exitcode(status)
 
 
+# What a program waiting on a terminal meets when the terminal hangs up: Linux marks the
+# other side closed and wakes the wait before it hangs up the program's file, so a read in
+# between fails with EIO and one after it ends the input (then the dialogue's line end cannot
+# be written). Either way it must end with status 1 and one line.
+HUNG_UP = [texts.MORVIDANT_WRITE_FAILURE + b"Input/output error\n",
+           texts.MORVIDANT_READ_FAILURE + b"Input/output error\n"]
+
+
 def failures_while_editing(program):
     """Each way the editing read fails ends the dialogue with status 1 and one line on
     standard error: the terminal hung up while an answer is typed (with SIGHUP ignored, the
-    read ends the input, and the dialogue's line end cannot be written); the editor's echo to
-    a standard output that is another terminal, hung up; and a standard input that is the
-    terminal opened for writing only, whose read fails."""
+    read ends the input or fails); the editor's echo to a standard output that is another
+    terminal, hung up; and a standard input that is the terminal opened for writing only,
+    whose read fails."""
     with tempfile.TemporaryDirectory(prefix="morvidant-tty-") as folder:
         errors = os.path.join(folder, "errors.txt")
         child = spawn_editing("/bin/sh", ["-c", 'trap "" HUP; exec "$0" 2>"$1"', program,
@@ -591,12 +617,11 @@ def failures_while_editing(program):
         child.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
         child.send(b"Ab")
         child.expect_exact(b"Ab")
-        os.close(child.child_fd)
+        hang_up(child)
         status = wait_for_status(child)
         with open(errors, "rb") as f:
             written = f.read()
-    assert (status, written) == (1, texts.MORVIDANT_WRITE_FAILURE + b"Input/output error\n"), \
-        f"hung up: status {status}, {written!r}"
+    assert status == 1 and written in HUNG_UP, f"hung up: status {status}, {written!r}"
 
     reader, writer = os.openpty()
     output = os.ttyname(writer)
@@ -612,6 +637,9 @@ def failures_while_editing(program):
     shown = b""
     while not shown.endswith(at_the_terminal(texts.OPTION_PROMPT)):
         shown += os.read(reader, 4096)
+    # Hung up only once the program edits: it decides at its first read, and an output hung up
+    # before it is no terminal any more, so the answer would be read in the line mode.
+    wait_for_the_mode(child)
     os.close(reader)  # hung up: the next echo fails
     child.send(b"A")
     child.expect(pexpect.EOF)
@@ -630,10 +658,7 @@ def failures_while_editing(program):
     child.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
     # A key once the mode is set, so that the terminal echoes nothing: only then does the
     # input look readable, and the read fails.
-    wait = time.monotonic() + 60
-    while termios.tcgetattr(child.child_fd)[3] & termios.ICANON:
-        assert time.monotonic() < wait, "the mode is never set"
-        time.sleep(0.005)
+    wait_for_the_mode(child)
     child.send(b"A")
     child.expect(pexpect.EOF)
     child.close()
@@ -662,10 +687,7 @@ def memory_failing_while_editing(twin):
             child = spawn_editing("/bin/sh", ["-c", 'exec "$0" 2>"$1"', twin, errors],
                                   extra={"FAULT_REPORT": "1", "FAULT_ALLOCATION": str(number)})
             child.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
-            wait = time.monotonic() + 60
-            while termios.tcgetattr(child.child_fd)[3] & termios.ICANON:
-                assert time.monotonic() < wait, f"allocation {number}: the mode is never set"
-                time.sleep(0.005)
+            wait_for_the_mode(child, f"allocation {number}: the mode is never set")
             child.send(keys)
             child.expect(pexpect.EOF)
             child.close()
