@@ -25,8 +25,9 @@ termios shellSettings;
 // Written by holdState(), read by holdsMode(). Until then all zero, which no terminal holds
 // (its speed would be 0, a hang-up).
 termios modeSettings;
-// The local modes that the mode clears (set before the handlers are installed).
+// The local and input modes that the mode clears (set before the handlers are installed).
 tcflag_t clearedModes = 0;
+tcflag_t clearedInputModes = 0;
 // Whether the mode now keeps signals off, so that Ctrl-C, Ctrl-\ and Ctrl-Z come as bytes.
 // Written by the keeper alone, with the handlers held off; read by holdState().
 bool signalKeysAsBytes = false;
@@ -109,6 +110,7 @@ void giveBack(int when) {
 termios modeFrom(const termios& shell) {
     termios mode = shell;
     mode.c_lflag &= ~clearedModes;
+    mode.c_iflag &= ~clearedInputModes;
     if (signalKeysAsBytes) {
         mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
     } else {
@@ -126,7 +128,8 @@ termios modeFrom(const termios& shell) {
 bool setMode(int when, const termios& mode) {
     return tcsetattr(STDIN_FILENO, when, &mode) == 0 &&
            tcgetattr(STDIN_FILENO, &modeSettings) == 0 &&
-           (modeSettings.c_lflag & clearedModes) == 0;
+           (modeSettings.c_lflag & clearedModes) == 0 &&
+           (modeSettings.c_iflag & clearedInputModes) == 0;
 }
 
 // Makes the terminal hold what it must now: the mode in front, the shell's settings behind.
@@ -310,6 +313,8 @@ TerminalKeeper::TerminalKeeper(Mode mode) {
     modeSettings = termios();
     const bool singleKey = mode == Mode::singleKey;
     clearedModes = ICANON | ECHO | (singleKey ? 0 : IEXTEN);
+    // A line editor takes CR for Enter itself, and keeps it as a byte after Ctrl-V.
+    clearedInputModes = singleKey ? 0 : ICRNL;
     setWhen = singleKey ? TCSAFLUSH : TCSANOW;
     giveBackWhen = setWhen;
     givenAway = 0;

@@ -30,10 +30,10 @@ public:
         // before it are dropped when it is first set, and the rest of a key that sends
         // several bytes when it is given back at the end.
         singleKey,
-        // A line editor's: no canonical mode, echo or extended input processing, a byte at a
-        // time, signals on (Ctrl-C, Ctrl-\ and Ctrl-Z still send theirs) but while
-        // takeSignalKeysAsBytes says otherwise, output processing as it was. Nothing typed is
-        // ever dropped.
+        // A line editor's: no canonical mode, echo or extended input processing, CR read as
+        // CR (not turned into LF), a byte at a time, signals on (Ctrl-C, Ctrl-\ and Ctrl-Z
+        // still send theirs) but while takeSignalKeysAsBytes says otherwise, output
+        // processing as it was. Nothing typed is ever dropped.
         lineEditing,
     };
 
