@@ -157,6 +157,7 @@ LineEditor::Step LineEditor::take(char byte) {
         sequence = Sequence::none;
         break;
     case Sequence::escape:
+    case Sequence::escapeIntermediate:
     case Sequence::controlSequence:
     case Sequence::singleShift:
         if (!takeSequenceByte(value)) {
@@ -283,8 +284,8 @@ LineEditor::Step LineEditor::takeControl(unsigned char byte) {
 }
 
 bool LineEditor::inSequence() const {
-    return sequence == Sequence::escape || sequence == Sequence::controlSequence ||
-           sequence == Sequence::singleShift;
+    return sequence == Sequence::escape || sequence == Sequence::escapeIntermediate ||
+           sequence == Sequence::controlSequence || sequence == Sequence::singleShift;
 }
 
 void LineEditor::endSequence() {
@@ -294,15 +295,21 @@ void LineEditor::endSequence() {
 }
 
 bool LineEditor::takeSequenceByte(unsigned char byte) {
-    if (sequence == Sequence::escape) {
-        if (byte != '[' && byte != 'O') {
-            sequence = Sequence::none;
-            return false;
+    if (sequence == Sequence::escape || sequence == Sequence::escapeIntermediate) {
+        if (byte >= 0x20 && byte <= 0x2F) {
+            sequence = Sequence::escapeIntermediate;
+            return true;
         }
-        sequence = byte == '[' ? Sequence::controlSequence : Sequence::singleShift;
-        parameterCount = 0;
-        unknownSequence = false;
-        return true;
+        if (sequence == Sequence::escape && (byte == '[' || byte == 'O')) {
+            sequence = byte == '[' ? Sequence::controlSequence : Sequence::singleShift;
+            parameterCount = 0;
+            unknownSequence = false;
+            return true;
+        }
+        // ESC and a final byte (Alt and a key sends ESC and its byte) is a whole sequence
+        // of its own, none of ours.
+        sequence = Sequence::none;
+        return byte >= 0x30 && byte <= 0x7E;
     }
     if (byte >= 0x30 && byte <= 0x3F) {
         if (parameterCount < sizeof parameters) {

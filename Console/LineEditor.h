@@ -43,11 +43,13 @@
 //   (20 to 2F) and a final byte (40 to 7E); or ESC O then a final byte. A sequence that is no
 //   key above (bracketed paste's ESC [ 200 ~ and ESC [ 201 ~ among them) is dropped whole. A
 //   byte that can continue no sequence ends it: the sequence so far is dropped and the byte is
-//   taken afresh; so ESC then a byte other than [ and O drops the ESC only, and ESC ESC drops the
+//   taken afresh. ESC then another byte of 30 to 7E (what Alt and a key sends), or ESC,
+//   intermediate bytes and such a final byte, is a sequence too, dropped whole; ESC then any
+//   other byte (a control, DEL, a byte above 7F) drops the ESC only, so ESC ESC drops the
 //   first. Whatever a sequence's length, it needs no memory. A key sends its sequence in one
 //   burst: the caller that finds the bytes so far ending inside one (inSequence()), and no more
 //   coming for a short while, ends it (endSequence()), so that a lone Esc followed much later by
-//   [ or O drops the Esc only, and the keys after it are taken as typed.
+//   a key drops the Esc only, and the keys after it are taken as typed.
 // - Every other control byte (NUL, Ctrl-C if it ever comes, Ctrl-G, ...) is dropped.
 //
 // What is written (VT100 sequences, no query of the terminal ever):
@@ -163,7 +165,14 @@ private:
     };
 
     // What the bytes taken last have begun: an escape sequence, or Ctrl-V's literal next.
-    enum class Sequence { none, escape, controlSequence, singleShift, literalNext };
+    enum class Sequence {
+        none,
+        escape,
+        escapeIntermediate, // ESC and bytes of 20 to 2F, waiting for the final byte
+        controlSequence,
+        singleShift,
+        literalNext
+    };
 
     Step takeGround(unsigned char byte);
     void takeTextByte(unsigned char byte);

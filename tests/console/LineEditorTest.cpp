@@ -303,7 +303,13 @@ TEST(LineEditor, EscapeSequencesThatAreNoKeyAreDroppedWhole) {
         {"an intermediate byte", "a\x1b[ Db", "ab"},
         {"a private parameter", "a\x1b[?1;2cb", "ab"},
         {"a parameter longer than any key's", "a\x1b[1111111111111111111111111Db", "ab"},
-        {"ESC then a letter drops the ESC only", "a\x1bxb", "axb"},
+        {"ESC then a letter (Alt and the letter) dropped whole", "a\x1bxb", "ab"},
+        {"ESC then a digit or a sign dropped whole",
+         "a\x1b"
+         "1\x1b~b",
+         "ab"},
+        {"ESC, an intermediate byte and a final byte dropped whole", "a\x1b(Bb", "ab"},
+        {"ESC then a control: the ESC dropped, the control taken", "ab\x1b\x01X", "Xab"},
         {"ESC ESC drops the first", "ab\x1b\x1b[DX", "aXb"},
         {"ESC then DEL: the ESC dropped, DEL is Backspace", "ab\x1b\x7f", "a"},
         {"a byte that cannot continue a sequence is taken afresh", "ab\x1b[1\x7f", "a"},
@@ -331,6 +337,8 @@ TEST(LineEditor, ASequenceEndedForWantOfItsRestDropsWhatCameOfIt) {
         {"ESC [ and parameters cut short", "ab" + left + "\x1b[1;5", "D", "aDb"},
         {"ESC O cut short", "ab\x1bO", "D", "abD"},
         {"then a whole key", "ab\x1b", left + "X", "aXb"},
+        {"a lone Esc, then a letter later", "ab\x1b", "x", "abx"},
+        {"ESC and an intermediate byte cut short", "ab\x1b ", "x", "abx"},
     };
     for (const EndedCase& row : cases) {
         Session session("> ", 80);

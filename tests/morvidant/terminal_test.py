@@ -148,7 +148,7 @@ KEYS = [
     ("Ctrl-W", b"abc def\x17\r", b"abc ", None),
     ("Ctrl-D inside deletes", b"abxc" + LEFT + LEFT + b"\x04\r", b"abc", None),
     ("other sequences dropped whole", b"a\x1b[5~b\x1b[200~c\x1b[201~\x1b[1;2Q\r", b"abc", None),
-    ("a lone Esc dropped", b"a\x1bb\r", b"ab", None),
+    ("Alt and a letter dropped whole", b"a\x1bxb\r", b"ab", None),
     ("Enter as LF", b"abc\n", b"abc", None),
     ("Tab kept", b"a\tb\r", b"a\tb", None),
     ("UTF-8 deleted a character at a time", b"Caf\xc3\xa9\xc3\xa9\x7f\r", b"Caf\xc3\xa9", None),
@@ -159,6 +159,7 @@ KEYS = [
     ("a Latin-1 byte kept", b"Caf\xe9\r", b"Caf\xe9", b"Caf" + REPLACEMENT),
     ("a control inserted with Ctrl-V shown visibly", b"x\x16\x1b[y\x16\x07\r", b"x\x1b[y\x07",
      None),
+    ("CR inserted with Ctrl-V", b"x\x16\ry\r", b"x\ry", None),
 ]
 
 
