@@ -69,8 +69,9 @@
 //   up to the prompt's row, ESC [ J, the prompt and the answer in their visible forms, then the
 //   cursor moved back to its place (ESC [ n A, CR, ESC [ n C). When the character before the
 //   first one changed shows below the drawing's first 4 rows, the redraw begins there instead:
-//   the cursor moved to it, ESC [ J, the answer from it on, so that a paste into the middle of
-//   a long answer costs what it adds, not the whole answer for each read.
+//   the cursor moved to it, ESC [ J, the answer from it on, so that a paste into a long answer
+//   costs, for each read, what it adds and the part of the answer after it, not the whole
+//   answer: pasted before a short rest, about one byte written per byte pasted.
 // - Long answers wrap at the terminal's width as the terminal wraps them: a wide character
 //   that would not fit in the last column begins the next row. When a redraw ends exactly at
 //   the end of a row, it writes a blank and CR, so that the cursor stands at the next row's
