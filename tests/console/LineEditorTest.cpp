@@ -750,6 +750,25 @@ TEST(LineEditor, AResizeRedrawsTheAnswer) {
     EXPECT_EQ(unknown.editor.output().find("\x1b[J"), 1 + std::string("\x1b[1A").size());
 }
 
+TEST(LineEditor, AResizeBeforeTheEditsAreDrawnShowsThem) {
+    // The edits of a read, not drawn yet when the width changes: the resize's redraw starts
+    // from the row that the drawing shown puts the prompt on, and shows them.
+    const std::string prompt = "Enter system name: ";
+    for (const int narrower : {30, 19, 10}) {
+        Session session(prompt, 40);
+        session.type(std::string(50, 'w'));
+        for (const char key : left + left + "XY") {
+            session.editor.take(key);
+        }
+        session.screen.resize(narrower);
+        session.editor.resize(narrower);
+        session.screen.write(session.editor.output());
+        session.editor.output().clear();
+        EXPECT_EQ(session.editor.text(), std::string(48, 'w') + "XYww");
+        expectShown(session, prompt, narrower, "narrower " + std::to_string(narrower));
+    }
+}
+
 TEST(LineEditor, ARedrawAfterTheTerminalComesBackShowsTheAnswerAsItWas) {
     const std::string prompt = "Option: ";
     Session session(prompt, 10);

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Drives the terminal keeper's line-editing mode at a pseudo-terminal, through typed_echo,
-which writes what each read gave. The mode clears canonical mode, echo and extended input
-processing, keeps signals and output processing, and drops nothing typed, not even what came
-before it was set; every byte arrives as typed; a resize reports the new width, one that
-keeps the width nothing; no terminal is not held; Ctrl-C ends the program with the terminal put back; Ctrl-Z gives
-the shell its settings whole, and fg (under dash, and bash's fg without SIGCONT) asks for a
-redraw with the mode set again, once (at the new width after a resize while stopped),
-keeping what stty set meanwhile.
+which writes what each read gave. The mode clears canonical mode, echo, extended input
+processing and CR's turning into LF, keeps signals and output processing, and drops
+nothing typed, not even what came before it was set; every byte arrives as typed; a resize
+reports the new width, one that keeps the width nothing; no terminal is not held; Ctrl-C
+ends the program with the terminal put back; Ctrl-Z gives the shell its settings whole,
+and fg (under dash, and bash's fg without SIGCONT) asks for a redraw with the mode set
+again, once (at the new width after a resize while stopped), keeping what stty set
+meanwhile. The wait for the rest of a key ends when it comes, when the width changes or
+when the program is stopped, and not for a SIGWINCH that keeps the width.
 
 Each scenario runs alone (tests/scenarios.py):
 Usage: terminal_keeper_test.py --list | SCENARIO PATH-TO-TYPED_ECHO
@@ -74,9 +76,10 @@ def the_mode_and_every_byte(program):
     assert lflag & termios.ISIG, "signals are off in the mode"
     assert oflag & termios.OPOST and oflag & termios.ONLCR, "output processing changed"
     assert cc[termios.VMIN] == 1 and cc[termios.VTIME] == 0, f"VMIN, VTIME: {cc[6]}, {cc[5]}"
+    assert not iflag & termios.ICRNL, "CR is turned into LF in the mode"
     # Tab, UTF-8, an arrow key, a byte that is no UTF-8, NUL, Ctrl-D, Ctrl-V (IEXTEN's
-    # literal next), DEL. (Input processing stays the shell's: with ICRNL, Enter comes as LF.)
-    typed = b"ab\tC\xc3\xa9\x1b[D\xff\x00\x04\x16\x7f"
+    # literal next), DEL, and Enter as CR. (The rest of input processing stays the shell's.)
+    typed = b"ab\tC\xc3\xa9\x1b[D\xff\x00\x04\x16\x7f\r"
     child.send(typed.decode("latin-1"))
     got = bytes_read(child, len(typed))
     assert got == typed, f"typed {typed!r}, read {got!r}"
@@ -278,6 +281,47 @@ def signal_keys_as_bytes(program):
     assert ended == before, f"ended with the signals off, the terminal is left changed:\n{ended}"
 
 
+def a_wait_for_the_rest_of_a_key(program):
+    # Each thing that ends the wait may come before the wait has begun or during it: either
+    # way it must end it (or, for a SIGWINCH that keeps the width, not).
+    shell = in_a_shell("dash", ["-i"])
+    shell.sendline(f"'{program}'")
+    pid = child_of(shell.pid)
+    shell.expect_exact("columns 80\r\n")
+    wait_until(lambda: editing(shell.child_fd), "it sets the mode")
+    shell.send("\x1b")
+    assert bytes_read(shell, 1) == b"\x1b"
+    os.kill(pid, signal.SIGWINCH)  # the width is still 80
+    shell.send("[D")
+    for want in ("more came", "got 5b 44"):
+        shell.expect(r"([^\r]*)\r\n")
+        assert shell.match.group(1) == want, f"the rest of a key: {shell.match.group(1)!r}"
+    shell.send("\x1b")
+    assert bytes_read(shell, 1) == b"\x1b"
+    shell.setwinsize(24, 100)
+    for want in ("more came", "columns 100"):
+        shell.expect(r"([^\r]*)\r\n")
+        assert shell.match.group(1) == want, f"a new width: {shell.match.group(1)!r}"
+    shell.send("\x1b")
+    assert bytes_read(shell, 1) == b"\x1b"
+    shell.sendcontrol("z")
+    shell.expect("Stopped")
+    shell.expect_exact("$ ")
+    shell.sendline("fg")
+    shell.expect_exact("more came\r\n")
+    shell.expect_exact("redraw\r\n")
+    wait_until(lambda: editing(shell.child_fd), "after fg it sets the mode again")
+    shell.send("q")
+    assert bytes_read(shell, 1) == b"q"
+    shell.expect_exact("$ ")
+    shell.sendline("echo status $?")
+    shell.expect(r"status (\d+)")
+    status = shell.match.group(1)
+    shell.sendline("exit")
+    shell.close(force=True)
+    assert status == "0", f"exit status {status}"
+
+
 def bash_fg_without_sigcont(program):
     # With SIGTTIN ignored, bg leaves the job running behind, and bash's fg of it sends no
     # SIGCONT: only looking tells the keeper that it is in front again.
@@ -313,6 +357,9 @@ SCENARIOS.add("a-width-changed-while-stopped",
 SCENARIOS.add("signal-keys-as-bytes",
               "Ctrl-Z, Ctrl-C and Ctrl-\\ come as bytes while asked for, the shell's settings kept",
               signal_keys_as_bytes)
+SCENARIOS.add("a-wait-for-the-rest-of-a-key",
+              "the wait for a key's rest ends when it comes, at a new width or a stop",
+              a_wait_for_the_rest_of_a_key)
 SCENARIOS.add("bash-fg-without-sigcont",
               "bash's fg without SIGCONT asks for a redraw with the mode set",
               bash_fg_without_sigcont)

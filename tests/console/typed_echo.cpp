@@ -5,6 +5,8 @@
 //   redraw           the terminal was given away and is back
 //   got XX XX ...    the bytes of one read, in hexadecimal
 //   end, failed: R   the end of the input, or a failed read and why
+//   more came        after a read that ends with ESC it waits for the rest of a key, as a
+//   nothing came     line editor does, for long enough that only what the test does ends it
 // It ends after a read that holds a 'q', with status 0; 2 when it cannot take the terminal
 // ("not held"). After a read that ends with Ctrl-V it takes the signals' keys as bytes, as a
 // line editor does for the key after Ctrl-V, until the next read.
@@ -33,6 +35,8 @@ std::string inHex(const char* bytes, long count) {
     }
     return text;
 }
+
+constexpr int restOfAKeyMilliseconds = 30000;
 
 } // namespace
 
@@ -67,6 +71,9 @@ int main() {
             show(inHex(buffer, got));
             if (std::string(buffer, static_cast<std::size_t>(got)).find('q') != std::string::npos) {
                 return 0;
+            }
+            if (buffer[got - 1] == '\x1b') {
+                show(keeper.waitForTyped(restOfAKeyMilliseconds) ? "more came" : "nothing came");
             }
         }
     }
