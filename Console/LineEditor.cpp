@@ -16,9 +16,12 @@ constexpr int tabStop = 8;
 // the change: a paste into its middle then costs what it adds, not the whole answer per read.
 constexpr int wholeRedrawRows = 4;
 
-// The column of the tab stop after `column`.
-int nextTabStop(int column) {
-    return (column / tabStop + 1) * tabStop;
+// The column where a terminal's Tab from `column` (not in the pending wrap) stops: the next tab
+// stop, but no further than the row's last column, and with no pending wrap. So near the row's
+// end it takes fewer columns, and none from the last column, where the next character is then
+// written.
+int tabEnd(int column, int width) {
+    return std::min((column / tabStop + 1) * tabStop, width - 1);
 }
 
 unsigned char byteAt(std::string_view text, std::size_t at) {
@@ -504,13 +507,12 @@ void LineEditor::insert(std::string_view bytes) {
             const std::size_t written = pending.size();
             Place place = drawing.end;
             try {
-                if (bytes == "\t" && place.column < columns &&
-                    nextTabStop(place.column) < columns - 1) {
-                    // The terminal's own echo writes the Tab, which moves exactly as the
-                    // blanks of a redraw would. At the row's end it stops in the last column
-                    // without the pending wrap that blanks leave: blanks are written there.
+                if (bytes == "\t" && drawing.cursor.column < columns) {
+                    // The terminal's own echo writes the Tab, which moves where the drawing
+                    // puts it. In the pending wrap terminals differ on it: blanks go there.
                     pending += '\t';
-                    place.column = nextTabStop(place.column);
+                    place = normalised(place, columns);
+                    place.column = tabEnd(place.column, columns);
                 } else {
                     draw(&pending, std::string_view(buffer).substr(at), place,
                          std::string_view::npos, columns);
@@ -792,8 +794,11 @@ LineEditor::Place LineEditor::draw(std::string* out, std::string_view text, Plac
 void LineEditor::drawCharacter(std::string* out, std::string_view character, Place& place,
                                int width) {
     if (character == "\t") {
+        // Blanks to where the terminal's Tab stops. In the pending wrap, where terminals differ
+        // on a Tab, the first blank wraps, and the rest go as far as a Tab from the next row's
+        // start would.
         place = normalised(place, width);
-        const int blanks = std::min(nextTabStop(place.column), width) - place.column;
+        const int blanks = tabEnd(place.column, width) - place.column;
         for (int i = 0; i < blanks; ++i) {
             advance(out, " ", 1, place, width);
         }

@@ -55,14 +55,19 @@
 // What is written (VT100 sequences, no query of the terminal ever):
 // - A character typed at the end of the answer is echoed as it is, once it is whole (the bytes
 //   of a UTF-8 character wait for its last), and Enter after it writes CR LF: a session typed
-//   without edits shows byte for byte what the terminal's own echo shows. Controls inserted
-//   with Ctrl-V are shown in their visible forms (VisibleControls.h), a byte that is no UTF-8
-//   as U+FFFD. A Tab is drawn as blanks up to the next multiple of 8 columns from the row's
-//   start, or to the row's end; typed at the end of the answer, it is echoed as the Tab byte
-//   itself when that stop lies before the row's last column, where the terminal's Tab moves
-//   exactly as the blanks would. Past it the blanks are kept: there a terminal's Tab stops in
-//   the last column without the pending wrap that the blanks leave, and terminals differ on a
-//   Tab in the pending wrap.
+//   without edits shows byte for byte what the terminal's own echo shows, but for a Tab in the
+//   pending wrap (below). Controls inserted with Ctrl-V are shown in their visible forms
+//   (VisibleControls.h), a byte that is no UTF-8 as U+FFFD.
+// - A Tab takes the columns that the terminal's Tab moves over: to the next multiple of 8
+//   columns from the row's start, but no further than the row's last column, and it leaves no
+//   pending wrap; so near the row's end it takes fewer columns, none from the last column, and
+//   the character after it is written in the last column. A redraw draws those columns as
+//   blanks. Typed at the end of the answer, a Tab is echoed as the Tab byte itself, as the
+//   terminal echoes it, but in the pending wrap (just after a character written in the last
+//   column): terminals differ on where a Tab goes from there (some stay on the row just
+//   filled, some begin the next), and only a query of the cursor's place, never made, would
+//   tell which. There the Tab is drawn as blanks, which wrap alike on every terminal: from the
+//   next row's start as far as a Tab from there would go.
 // - A move writes only cursor moves. Any other change marks the answer for redrawing, and
 //   output() makes the redraw, one for all the changes since output() was last taken (a move
 //   after a change writes nothing of its own: the redraw puts the cursor there): CR, ESC [ n A

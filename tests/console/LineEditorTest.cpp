@@ -112,8 +112,9 @@ std::size_t validCharacterLength(std::string_view text) {
 std::string visibleForm(std::string_view text, int column, int columns, std::size_t& length) {
     length = 1;
     if (text[0] == '\t') {
-        return std::string(static_cast<std::size_t>(std::min(8 - column % 8, columns - column)),
-                           ' ');
+        // As far as the terminal's Tab goes: the next multiple of 8, or the last column.
+        return std::string(
+            static_cast<std::size_t>(std::min((column / 8 + 1) * 8, columns - 1) - column), ' ');
     }
     const VisibleControl control = visibleControlAt(text);
     if (!control.form.empty()) {
@@ -156,8 +157,11 @@ Expected expectedScreen(const std::string& prompt, const std::string& text, std:
         std::size_t length = 0;
         const std::string form = visibleForm(std::string_view(text).substr(cursor),
                                              before.cursorColumn(), columns, length);
-        const std::size_t first = std::max<std::size_t>(1, validCharacterLength(form));
-        if (before.cursorColumn() + ScreenModel::columnsOf(form.substr(0, first)) > columns) {
+        // A Tab of no columns (from the last column) is shown where it stands.
+        const std::size_t first =
+            form.empty() ? 0 : std::max<std::size_t>(1, validCharacterLength(form));
+        if (!form.empty() &&
+            before.cursorColumn() + ScreenModel::columnsOf(form.substr(0, first)) > columns) {
             expected.cursorRow += 1;
             expected.cursorColumn = 0;
         }
@@ -533,6 +537,20 @@ TEST(LineEditor, PlainTypingIsEchoedByteForByteAndEnterWritesCrLf) {
         EXPECT_EQ(session.writtenBy(typed + "\r"), typed + "\r\n") << typed;
         EXPECT_EQ(session.answers, std::vector<std::string>{typed});
     }
+    // Tabs near the row's end, after a prompt as wide as Morvidant's for a system's name, at 30
+    // columns: the terminal's Tab stops in the last column at the latest, and moves nowhere from
+    // there.
+    const std::string prompt(19, ':');
+    const std::string nearTheEnd[] = {
+        "a\tb\tc",
+        "a\tb\t\tc",
+        "a\tbcd\te",
+        "abcdefghij\tz",
+    };
+    for (const std::string& typed : nearTheEnd) {
+        Session session(prompt, 30);
+        EXPECT_EQ(session.writtenBy(typed + "\r"), typed + "\r\n") << typed;
+    }
     // And so does a paste of several answers.
     Session session("Option: ", 80);
     EXPECT_EQ(session.writtenBy("A\rWorkstation\r"), "A\r\nWorkstation\r\n");
@@ -558,17 +576,27 @@ TEST(LineEditor, WhatIsNoPlainTextIsEchoedInAVisibleForm) {
         {"a character waits for its last byte", "\xe2\x82", ""},
         {"Tab typed at the end as the Tab byte, as the terminal echoes it", "> ab\t", "> ab\t"},
         {"Tab at a multiple of 8", "12345678\t", "12345678\t"},
-        // Rows of 40: a terminal's Tab would stop in the last column, without the pending wrap.
-        {"Tab whose stop is the row's end: blanks", std::string(33, 'x') + "\t",
-         std::string(33, 'x') + std::string(7, ' ')},
+        // Rows of 40: the terminal's Tab stops in the last column, without the pending wrap,
+        // and the next character is written there.
+        {"Tab whose stop is the row's end: the Tab byte", std::string(33, 'x') + "\tz",
+         std::string(33, 'x') + "\tz"},
+        {"Tab from just before the last column", std::string(38, 'x') + "\tz",
+         std::string(38, 'x') + "\tz"},
+        {"Tab in the last column takes none: the Tab byte", std::string(39, 'x') + "\tz",
+         std::string(39, 'x') + "\tz"},
+        {"Tabs to the last column, then one there", std::string(30, 'x') + "\t\t\tz",
+         std::string(30, 'x') + "\t\t\tz"},
         {"Tab in the pending wrap: blanks on the next row", std::string(40, 'x') + "\t",
          std::string(40, 'x') + std::string(8, ' ')},
+        {"Tab in the pending wrap after a Tab's zero columns", std::string(39, 'x') + "\tz\tz",
+         std::string(39, 'x') + "\tz" + std::string(8, ' ') + "z"},
         {"dropped keys write nothing", "\x1b[200~\x07\x1b[201~", ""},
         {"a move that goes nowhere writes nothing", left + home + right.substr(0, 2), ""},
     };
     for (const EchoCase& row : cases) {
         Session session("", 40);
         EXPECT_EQ(session.writtenBy(row.keys), row.echo) << row.why;
+        expectShown(session, "", 40, row.why);
     }
 }
 
@@ -720,6 +748,64 @@ TEST(LineEditor, WideCharactersNearTheRowsEnd) {
     }
 }
 
+TEST(LineEditor, TabsNearTheRowsEndTakeTheColumnsThatTheTerminalsTabMoves) {
+    // The prompt's width puts each Tab in turn near the row's end, in the last column (where it
+    // takes none) and in the pending wrap; the screen is checked after each byte, and after each
+    // read of the keys typed at once.
+    const std::string keyRuns[] = {
+        "\t\t\tx\ty\t",
+        "abcdefgh\t\tz" + home + "Q" + endKey + backspace + backspace + "\t",
+        "a\tb\tc" + left + left + "\t" + right + deleteKey + home + deleteKey + endKey + "d",
+        "x\t\t\t" + left + left + left + "\xe6\x9d\xb1" + endKey + "\xcc\x81" + left + right,
+        "ab\t\t\tc" + ctrlLeft + ctrlLeft + "\x17" + ctrlRight + "\x0b\t",
+        "q\t\t\r" + up + left + "w" + endKey + "\t\x15\t",
+    };
+    for (const int columns : {9, 12, 17}) {
+        for (int promptWidth = 0; promptWidth <= columns; ++promptWidth) {
+            const std::string prompt(static_cast<std::size_t>(promptWidth), '>');
+            for (const std::string& keys : keyRuns) {
+                const std::string why = std::to_string(columns) + " columns, prompt " + prompt +
+                                        ", keys " + testing::PrintToString(keys);
+                Session session(prompt, columns);
+                for (const char key : keys) {
+                    session.type(std::string(1, key));
+                    if (session.answers.empty()) {
+                        expectShown(session, prompt, columns, why);
+                    }
+                }
+                Session oneRead(prompt, columns);
+                oneRead.writtenByOneRead(keys);
+                if (oneRead.answers.empty()) {
+                    expectShown(oneRead, prompt, columns, "in one read, " + why);
+                }
+            }
+        }
+    }
+}
+
+TEST(LineEditor, TabsNearTheRowsEndAfterAResizeAndAfterFg) {
+    const std::string prompt(5, '>');
+    const std::string typed = "abc\t\t\tdef\tg\t\t";
+    for (const int narrower : {16, 12, 9, 7}) {
+        Session session(prompt, 17);
+        session.type(typed + left + left);
+        session.screen.resize(narrower);
+        session.editor.resize(narrower);
+        session.screen.write(session.editor.output());
+        session.editor.output().clear();
+        const std::string why = "narrower " + std::to_string(narrower);
+        expectShown(session, prompt, narrower, why);
+        session.type("\t" + endKey + "\t");
+        expectShown(session, prompt, narrower, "then typing, " + why);
+        session.screen.write("\r\n[1]+  Stopped\r\n");
+        const int firstRow = session.screen.cursorRow();
+        session.editor.redraw();
+        session.screen.write(session.editor.output());
+        session.editor.output().clear();
+        expectShown(session, prompt, narrower, "after fg, " + why, firstRow);
+    }
+}
+
 TEST(LineEditor, AResizeRedrawsTheAnswer) {
     const std::string prompt = "Enter system name: ";
     // Narrower: the terminal keeps its rows and cuts them.
@@ -821,8 +907,9 @@ const std::string anyKeys[] = {
 };
 
 TEST(LineEditor, AnyKeysKeepTheScreenRight) {
-    // Random keys of every kind, the screen checked after each.
-    const int widths[] = {7, 10, 13};
+    // Random keys of every kind, the screen checked after each. At 9 and 17 columns a tab stop
+    // falls on the row's last column.
+    const int widths[] = {7, 10, 13, 9, 17};
     std::mt19937 random(20240611);
     for (const int columns : widths) {
         for (int run = 0; run < 20; ++run) {
@@ -852,7 +939,7 @@ TEST(LineEditor, AnyKeysKeepTheScreenRight) {
 TEST(LineEditor, AnyKeysInReadsOfSeveralKeepTheScreenRight) {
     // Random keys of every kind, typed in reads of one to twelve keys, with a run of letters now
     // and then so that answers grow long; the screen checked after each read.
-    const int widths[] = {7, 10, 13};
+    const int widths[] = {7, 10, 13, 9, 17};
     std::mt19937 random(20240612);
     for (const int columns : widths) {
         for (int run = 0; run < 20; ++run) {

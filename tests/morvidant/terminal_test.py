@@ -724,6 +724,37 @@ def typed_plainly_as_the_line_mode_shows(program):
     whole_session(program, preexec=non_blocking, term="xterm")
 
 
+def tabs_near_the_rows_end_as_the_line_mode_echoes_them(program):
+    """At 30 columns, after the prompt for a system's name (19 columns), a, Tab, b, Tab, c
+    typed a key at a time: the second Tab stops in the row's last column, where the c is
+    written. The editor echoes each Tab as the Tab byte, as the terminal's line mode does
+    (TERM=dumb): the two transcripts are the same byte for byte."""
+    answers = [b"A", b"a\tb\tc", b"C", b"D"]
+    screens = texts.morvidant_dialogue(answers)
+    transcripts = {}
+    for term in ("dumb", "xterm"):
+        child = spawn_editing(program, term=term, columns=30)
+        child.expect_exact(at_the_terminal(screens[0]))
+        child.send(b"A\r")
+        child.expect_exact(b"\r\n" + at_the_terminal(screens[1]))
+        if term != "dumb":
+            wait_for_the_mode(child)
+        for key in answers[1]:
+            child.send(bytes([key]))
+            # Its echo has begun, so the key was a read of its own; the rest of the echo is
+            # compared with the transcripts.
+            child.expect(rb"[\x00-\xff]")
+        for typed, shown in zip([b"\r", b"C\r", b"D\r"], screens[2:]):
+            child.send(typed)
+            child.expect_exact(b"\r\n" + at_the_terminal(shown))
+        child.expect(pexpect.EOF)
+        child.close()
+        assert child.exitstatus == 0, f"TERM={term}: exit status {child.exitstatus}"
+        transcripts[term] = child.transcript.getvalue()
+    assert transcripts["xterm"] == transcripts["dumb"], \
+        f"the editor shows {transcripts['xterm']!r}, not {transcripts['dumb']!r}"
+
+
 def session(**options):
     """A scenario of one whole session: the transcript is checked inside, and no complaint."""
     def run(program):
@@ -743,6 +774,9 @@ SCENARIOS.add("typed-file-bytes-kept", "a typed EF BB BF and Ctrl-Z are taken as
 SCENARIOS.add("typed-plainly-as-the-line-mode-shows",
               "typed plainly, the editor shows byte for byte what the terminal's line mode does",
               typed_plainly_as_the_line_mode_shows)
+SCENARIOS.add("tabs-near-the-rows-end-as-the-line-mode-echoes-them",
+              "Tabs typed near the row's end are echoed as the terminal's line mode echoes them",
+              tabs_near_the_rows_end_as_the_line_mode_echoes_them)
 SCENARIOS.add("typed-file-bytes-kept-in-the-editor",
               "in the editor too a typed EF BB BF is kept, and Ctrl-V ESC shown as ^[",
               session(typed=TYPED_FILE_BYTES_EDITED, term="xterm"))

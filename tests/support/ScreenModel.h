@@ -9,8 +9,9 @@
 // A tiny fake terminal for the tests: it takes what a program writes and keeps what a
 // VT100-like terminal (xterm) would then show, so that a test can compare whole rows and the
 // cursor's place instead of escape sequences. It understands CR, LF, Tab (to the next multiple
-// of 8 columns, or the last column, writing nothing over the cells it passes, and never in the
-// pending wrap, where terminals differ), ESC [ n A/B/C/D (n defaults to 1), ESC [ K and
+// of 8 columns, but no further than the last column, where it stays, writing nothing over the
+// cells it passes and leaving no pending wrap; never in the pending wrap, where terminals
+// differ), ESC [ n A/B/C/D (n defaults to 1), ESC [ K and
 // ESC [ J (both from the cursor on), and printable UTF-8 text with
 // auto-wrap: a character written in the last column leaves the cursor there, pending, until
 // the next character wraps to the next row; a wide character that does not fit in the last
@@ -101,6 +102,7 @@ private:
                 fault("a Tab in the pending wrap");
             }
             column = std::min((column / 8 + 1) * 8, columns - 1);
+            pendingWrap = false;
         } else if (byte < 0x20 || byte == 0x7F) {
             fault("the control byte " + std::to_string(byte));
         } else {
