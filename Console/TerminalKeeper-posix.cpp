@@ -327,8 +327,10 @@ TerminalKeeper::TerminalKeeper(Mode mode) {
     if (!holding) {
         restoreSignals(); // GCOVR_EXCL_LINE: a terminal that refuses the mode
     }
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    // The width taken before a stop can come: one that comes as the signals are let through
+    // and a resize while stopped are then reported after fg, as any other.
     knownColumns = columns();
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 TerminalKeeper::~TerminalKeeper() {
