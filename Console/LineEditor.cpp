@@ -287,12 +287,14 @@ LineEditor::Step LineEditor::takeControl(unsigned char byte) {
 }
 
 bool LineEditor::inSequence() const {
-    return sequence == Sequence::escape || sequence == Sequence::escapeIntermediate ||
-           sequence == Sequence::controlSequence || sequence == Sequence::singleShift;
+    return afterCarriageReturn || sequence == Sequence::escape ||
+           sequence == Sequence::escapeIntermediate || sequence == Sequence::controlSequence ||
+           sequence == Sequence::singleShift;
 }
 
 void LineEditor::endSequence() {
-    if (inSequence()) {
+    afterCarriageReturn = false;
+    if (sequence != Sequence::literalNext) {
         sequence = Sequence::none;
     }
 }

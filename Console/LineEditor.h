@@ -36,7 +36,8 @@
 //   is kept until Up or Down leaves it, as at the Windows console, and the history itself never
 //   changes but by a new answer.
 // - Enter (CR or LF) ends the answer. LF just after the CR that ended an answer is the rest of
-//   that line end and is dropped, so that CR LF is one Enter.
+//   that line end and is dropped, so that CR LF is one Enter; once the caller has ended the
+//   sequence (endSequence(), when no byte came for a short while), an LF is an Enter again.
 // - Ctrl-D on an empty answer is the end of the input; elsewhere it deletes the character under
 //   the cursor.
 // - ESC begins an escape sequence: ESC [ then parameter bytes (30 to 3F), intermediate bytes
@@ -123,11 +124,14 @@ public:
     // The last answer given (no line end).
     const std::string& answer() const { return finished; }
 
-    // Whether the bytes taken so far end inside an escape sequence (after ESC, ESC [ and its
-    // parameters, or ESC O). Ctrl-V's wait for the byte to insert is none: it waits however long.
+    // Whether the bytes taken so far end inside a sequence that a key or a paste sends in one
+    // burst: an escape sequence (after ESC, ESC [ and its parameters, or ESC O), or the CR of an
+    // Enter, which an LF may follow as the rest of a CR LF. Ctrl-V's wait for the byte to insert
+    // is none: it waits however long.
     bool inSequence() const;
-    // Drops the escape sequence begun, whose rest never came (a lone Esc): the next byte is
-    // taken afresh. Needs no memory; nothing when no sequence is begun.
+    // Ends the sequence begun, whose rest never came: an escape sequence is dropped (a lone
+    // Esc), and an LF after the CR is an Enter of its own (Ctrl-J typed later); the next byte
+    // is taken afresh. Needs no memory; nothing when no sequence is begun.
     void endSequence();
 
     // The answer being typed so far, and the cursor's place in it, a byte offset at the start

@@ -16,7 +16,8 @@ namespace {
 
 // A key sends its escape sequence in one burst, and a person's next key comes much later: bytes
 // that end inside a sequence and get no more within this time are a lone Esc (or a sequence cut
-// short), dropped, and what is typed after it is taken afresh.
+// short), dropped, and what is typed after it is taken afresh; and the CR of an Enter that
+// no LF follows within it is a whole Enter, so that a Ctrl-J typed later is one too.
 constexpr int sequenceWaitMilliseconds = 50;
 
 // Whether the terminal on standard output turns each LF written into CR LF itself (ONLCR),

@@ -374,6 +374,18 @@ TEST(LineEditor, ASequenceEndedForWantOfItsRestDropsWhatCameOfIt) {
     }
 }
 
+TEST(LineEditor, AnLfAfterTheCrOfAnEnterIsItsRestOnlyUntilTheSequenceIsEnded) {
+    // A paste's CR LF is one Enter; Ctrl-J typed long after an Enter of CR is an Enter too.
+    Session session("> ", 80);
+    session.type("x\r");
+    EXPECT_TRUE(session.editor.inSequence());
+    session.type("\ny\r");
+    session.editor.endSequence();
+    EXPECT_FALSE(session.editor.inSequence());
+    session.type("\n");
+    EXPECT_EQ(session.answers, (std::vector<std::string>{"x", "y", ""}));
+}
+
 TEST(LineEditor, CharactersAreUtf8WhateverTheirBytes) {
     const KeysCase cases[] = {
         {"a two-byte character is deleted whole", "Caf\xc3\xa9" + backspace, "Caf"},

@@ -724,6 +724,28 @@ def typed_plainly_as_the_line_mode_shows(program):
     whole_session(program, preexec=non_blocking, term="xterm")
 
 
+def ctrl_j_typed_later_is_an_enter(program):
+    """Enter (CR) ends `x`; Ctrl-J (LF) typed 0.4 s later, at the Option prompt, is an empty
+    answer of its own, as in the terminal's line mode, not the rest of a CR LF. The whole
+    transcript is the one of the same answers typed plainly."""
+    answers = [b"A", b"x", b"", b"C", b"D"]
+    child = spawn_editing(program, term="xterm-256color")
+    screens = texts.morvidant_dialogue(answers)
+    child.expect_exact(at_the_terminal(screens[0]))
+    child.send(b"A\r")
+    child.expect_exact(b"\r\n" + at_the_terminal(screens[1]))
+    child.send(b"x\r")
+    child.expect_exact(b"\r\n" + at_the_terminal(screens[2]))
+    time.sleep(0.4)  # a person's next key
+    child.send(b"\nC\rD\r")
+    child.expect(pexpect.EOF)
+    child.close()
+    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
+    got = child.transcript.getvalue()
+    want = expected_transcript(answers, answers)
+    assert got == want, f"shown:\n{got!r}\nnot\n{want!r}"
+
+
 def tabs_near_the_rows_end_as_the_line_mode_echoes_them(program):
     """At 30 columns, after the prompt for a system's name (19 columns), a, Tab, b, Tab, c
     typed a key at a time: the second Tab stops in the row's last column, where the c is
@@ -774,6 +796,9 @@ SCENARIOS.add("typed-file-bytes-kept", "a typed EF BB BF and Ctrl-Z are taken as
 SCENARIOS.add("typed-plainly-as-the-line-mode-shows",
               "typed plainly, the editor shows byte for byte what the terminal's line mode does",
               typed_plainly_as_the_line_mode_shows)
+SCENARIOS.add("ctrl-j-typed-later-is-an-enter",
+              "Ctrl-J typed long after an Enter is an answer of its own",
+              ctrl_j_typed_later_is_an_enter)
 SCENARIOS.add("tabs-near-the-rows-end-as-the-line-mode-echoes-them",
               "Tabs typed near the row's end are echoed as the terminal's line mode echoes them",
               tabs_near_the_rows_end_as_the_line_mode_echoes_them)
