@@ -219,6 +219,15 @@ def child_of(pid):
     return int(children()[0])
 
 
+def start_in(shell, program):
+    """Runs the program from `shell` and waits until it has set the mode; its process id."""
+    shell.sendline(f"'{program}'")
+    pid = child_of(shell.pid)
+    shell.expect_exact("columns 80\r\n")
+    wait_until(lambda: editing(shell.child_fd), "it sets the mode")
+    return pid
+
+
 def ctrl_v_then(shell, key):
     """Ctrl-V, then once the signals are off `key`, which must come as a byte; then the
     signals are on again."""
@@ -238,10 +247,7 @@ def signal_keys_as_bytes(program):
     taken, Ctrl-Z stops the program again."""
     shell = in_a_shell("dash", ["-i"])
     before = whole_settings(shell)
-    shell.sendline(f"'{program}'")
-    pid = child_of(shell.pid)
-    shell.expect_exact("columns 80\r\n")
-    wait_until(lambda: editing(shell.child_fd), "it sets the mode")
+    pid = start_in(shell, program)
     for key in ("\x1a", "\x03", "\x1c"):
         ctrl_v_then(shell, key)
     shell.send("\x16")
@@ -266,10 +272,7 @@ def signal_keys_as_bytes(program):
     assert stopped == before, f"Ctrl-Z: the terminal is not the shell's:\n{stopped}"
     back_after(shell, "fg")
 
-    shell.sendline(f"'{program}'")
-    pid = child_of(shell.pid)
-    shell.expect_exact("columns 80\r\n")
-    wait_until(lambda: editing(shell.child_fd), "it sets the mode")
+    pid = start_in(shell, program)
     shell.send("\x16")
     assert bytes_read(shell, 1) == b"\x16"
     wait_until(lambda: not signals_on(shell.child_fd), "after Ctrl-V the signals are off")
@@ -285,10 +288,7 @@ def a_wait_for_the_rest_of_a_key(program):
     # Each thing that ends the wait may come before the wait has begun or during it: either
     # way it must end it (or, for a SIGWINCH that keeps the width, not).
     shell = in_a_shell("dash", ["-i"])
-    shell.sendline(f"'{program}'")
-    pid = child_of(shell.pid)
-    shell.expect_exact("columns 80\r\n")
-    wait_until(lambda: editing(shell.child_fd), "it sets the mode")
+    pid = start_in(shell, program)
     shell.send("\x1b")
     assert bytes_read(shell, 1) == b"\x1b"
     os.kill(pid, signal.SIGWINCH)  # the width is still 80

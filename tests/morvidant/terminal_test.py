@@ -332,6 +332,17 @@ def bytes_read(pid):
         return next(int(line.split()[1]) for line in f if line.startswith("rchar:"))
 
 
+def expect_the_plain_transcript(child, answers):
+    """Waits for the end of a session of `answers`, which must end with status 0 and have
+    shown byte for byte what the same answers typed plainly show."""
+    child.expect(pexpect.EOF)
+    child.close()
+    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
+    got = child.transcript.getvalue()
+    want = expected_transcript(answers, answers)
+    assert got == want, f"shown:\n{got!r}\nnot\n{want!r}"
+
+
 def a_lone_esc_then_keys_typed_later(program, later, name):
     """`ab`, Esc, and once the program has read it, 0.4 s later keys that could continue an
     escape sequence (`later`): only the Esc is dropped, and the keys are taken as typed. The
@@ -351,12 +362,7 @@ def a_lone_esc_then_keys_typed_later(program, later, name):
         time.sleep(0.005)
     time.sleep(0.4)  # a person's next key
     child.send(later + b"\rC\rD\r")
-    child.expect(pexpect.EOF)
-    child.close()
-    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
-    got = child.transcript.getvalue()
-    want = expected_transcript(answers, answers)
-    assert got == want, f"shown:\n{got!r}\nnot\n{want!r}"
+    expect_the_plain_transcript(child, answers)
 
 
 def in_a_shell(shell_name):
@@ -738,12 +744,7 @@ def ctrl_j_typed_later_is_an_enter(program):
     child.expect_exact(b"\r\n" + at_the_terminal(screens[2]))
     time.sleep(0.4)  # a person's next key
     child.send(b"\nC\rD\r")
-    child.expect(pexpect.EOF)
-    child.close()
-    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
-    got = child.transcript.getvalue()
-    want = expected_transcript(answers, answers)
-    assert got == want, f"shown:\n{got!r}\nnot\n{want!r}"
+    expect_the_plain_transcript(child, answers)
 
 
 def tabs_near_the_rows_end_as_the_line_mode_echoes_them(program):
