@@ -7,17 +7,23 @@
 
 bool answerCommandLine(int argc, const char* const argv[], const CommandLineProgram& program,
                        std::ostream& out) {
+    return answerCommandLine(argc, argv, program, out, platformCommandLineConventions());
+}
+
+bool answerCommandLine(int argc, const char* const argv[], const CommandLineProgram& program,
+                       std::ostream& out, const CommandLineConventions& conventions) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             out << program.name << ' ' << program.version << std::endl;
             return true;
         }
-        if (asksForHelp(argv[i])) {
-            out << "Usage: " << program.name << programFileEnding() << " [" << helpOptions()
-                << " | --version]\n";
+        if (conventions.asksForHelp(argv[i])) {
+            out << "Usage: " << program.name << conventions.programFileEnding << " [";
+            conventions.writeHelpOptions(out);
+            out << " | --version]\n";
             program.writeUsageText(out);
             out << "The manual: ";
-            writeManualPlace(out, program.name);
+            conventions.writeManualPlace(out, program.name);
             out << '.' << std::endl;
             return true;
         }

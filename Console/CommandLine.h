@@ -2,6 +2,8 @@
 
 #include <iosfwd>
 
+struct CommandLineConventions;
+
 // What a console program's command line may ask for besides its work: its version, or a short
 // usage. Both programs answer it here, each describing itself with a CommandLineProgram.
 
@@ -22,3 +24,8 @@ struct CommandLineProgram {
 // (CommandLineConventions: kestrane.exe and /? on Windows).
 bool answerCommandLine(int argc, const char* const argv[], const CommandLineProgram& program,
                        std::ostream& out);
+
+// The same under the given platform's `conventions`, whichever the program was built for: so
+// the tests write the Windows usage natively.
+bool answerCommandLine(int argc, const char* const argv[], const CommandLineProgram& program,
+                       std::ostream& out, const CommandLineConventions& conventions);

@@ -2,24 +2,40 @@
 
 #include <iosfwd>
 
-// How a user of the platform asks a console program for its usage, and how the usage names
-// the program and its manual. CommandLineConventions-posix.cpp and
-// CommandLineConventions-windows.cpp hold the two sides; the build takes one.
+// How a user of a platform asks a console program for its usage, and how the usage names the
+// program and its manual. Both platforms' conventions are data here, compiled everywhere, so
+// that either usage can be written on any platform (the tests write Windows' natively); the
+// platform's own is chosen by its unit, CommandLineConventions-posix.cpp or
+// CommandLineConventions-windows.cpp, which the build takes.
+struct CommandLineConventions {
+    // The whole arguments that ask for the usage, in the order the usage lists them; an
+    // unused place is null.
+    const char* helpArguments[2];
+    // What follows a program's name in the name of its file, as a user types it to run the
+    // program: "" on POSIX ("kestrane"), ".exe" on Windows ("kestrane.exe").
+    const char* programFileEnding;
+    // Where a user finds a program's manual, each '%' standing for the program's name.
+    const char* manualPlace;
 
-// True when `argument`, the whole of one command-line argument, asks for the usage:
-// "--help" everywhere, and "/?" on Windows too. Anything else, even a near miss such as
-// "--helpful" or "--hel", is no request; on POSIX "/?" is a path like any other.
-bool asksForHelp(const char* argument);
+    // True when `argument`, the whole of one command-line argument, asks for the usage. A
+    // near miss such as "--helpful" or "--hel" is no request.
+    bool asksForHelp(const char* argument) const;
 
-// The options that asksForHelp takes, as a usage lists them: "--help" on POSIX,
-// "/? | --help" on Windows.
-const char* helpOptions();
+    // Writes the arguments that asksForHelp takes as a usage lists them: "--help",
+    // "/? | --help".
+    void writeHelpOptions(std::ostream& out) const;
 
-// What follows a program's name in the name of its file, as a user types it to run the
-// program: nothing on POSIX ("kestrane"), ".exe" on Windows ("kestrane.exe").
-const char* programFileEnding();
+    // Writes where the manual of `program` (its name, as "kestrane") is.
+    void writeManualPlace(std::ostream& out, const char* program) const;
+};
 
-// Writes to `out` where a user of the platform finds the manual of `program` (its name, as
-// "kestrane"): on POSIX its manual page, and the README.txt of the Windows package for
-// whoever runs it there; on Windows that README.txt, beside the program.
-void writeManualPlace(std::ostream& out, const char* program);
+// POSIX: "--help" alone, since "/?" is a path there like any other; the manual is the
+// manual page, and the README.txt of the Windows package for whoever runs it there.
+extern const CommandLineConventions posixCommandLineConventions;
+
+// Windows: "/?" as Windows' own commands take it, and "--help"; programs are named with
+// ".exe", and the manual is the package's README.txt beside them.
+extern const CommandLineConventions windowsCommandLineConventions;
+
+// The conventions of the platform that the program was built for.
+const CommandLineConventions& platformCommandLineConventions();

@@ -21,6 +21,12 @@ to standard error.
 With --update, a case folder's `expected.txt` is rewritten with what the program wrote
 instead (when it ended with status 0 and wrote nothing to standard error): the
 `update-expected` target runs every case so after a change of the programs' output.
+
+With --windows-command-line TOOL (a native build's tests/support/windows_command_line), a
+case folder's `expected-windows.txt` whose arguments ask for the version or the usage is
+held to what TOOL writes for them: the program's own usage under Windows' conventions,
+written natively, so that a stale one fails here and not only under wine. With --update it
+is rewritten from TOOL too.
 """
 import argparse
 import importlib.util
@@ -111,6 +117,33 @@ def update(case, expected, result):
     return 0
 
 
+def windows_command_line(tool, program, case, arguments, update):
+    """Holds the case folder's expected-windows.txt, where its arguments ask for the version
+    or the usage, to what `tool` writes for them as a Windows build of `program` would; with
+    `update`, rewrites it. Returns a complaint, or None."""
+    path = os.path.join(case, "expected-windows.txt")
+    on_windows = read_if_present(path)
+    if on_windows is None:
+        return None
+    name = os.path.splitext(os.path.basename(program))[0]
+    result = subprocess.run([tool, name] + arguments, stdin=subprocess.DEVNULL,
+                            capture_output=True, timeout=60)
+    if result.returncode == 2:
+        return None  # the program does its work: only a Windows build can tell its output
+    if result.returncode != 0 or result.stderr:
+        return f"{tool} failed: status {result.returncode}, {result.stderr[:300]!r}"
+    written = result.stdout.replace(b"\r\n", b"\n")
+    if written == on_windows:
+        return None
+    if update:
+        with open(path, "wb") as f:
+            f.write(written)
+        return None
+    show("expected on Windows", on_windows)
+    show("the Windows usage, written natively", written)
+    return "expected-windows.txt is not what a Windows build writes for these arguments"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -122,6 +155,8 @@ def main():
     parser.add_argument("--windows", action="store_true", help="compare as for a Windows build")
     parser.add_argument("--update", action="store_true",
                         help="rewrite the case folder's expected.txt with the output")
+    parser.add_argument("--windows-command-line", metavar="TOOL",
+                        help="hold expected-windows.txt to the Windows usage that TOOL writes")
     args = parser.parse_args()
     if args.update and (not args.case or args.windows or args.emulator or args.valgrind):
         parser.error("--update takes a case folder and a native program")
@@ -147,6 +182,11 @@ def main():
             return subprocess.run(command, cwd=workdir, input=typed, capture_output=True,
                                   timeout=600)
 
+        windows_complaint = None
+        if args.windows_command_line and args.case:
+            windows_complaint = windows_command_line(
+                args.windows_command_line, args.program, args.case,
+                arguments.decode().splitlines() if arguments else [], args.update)
         result = run()
         if args.emulator and ran_nothing(result) and expected:
             # Seen now and then in CI under wine. Every case is deterministic, so a fault of
@@ -154,8 +194,12 @@ def main():
             say_running_once_more(args.case or args.name)
             result = run()
         if args.update:
+            if windows_complaint:
+                print(f"NOT UPDATED: {os.path.basename(os.path.normpath(args.case))}: "
+                      f"{windows_complaint}")
+                return 1
             return update(args.case, expected, result)
-        failures = []
+        failures = [windows_complaint] if windows_complaint else []
         if result.returncode != 0:
             failures.append(f"exit status {result.returncode}, expected 0")
         if result.stderr:

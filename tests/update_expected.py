@@ -12,7 +12,12 @@ change. The rewritten cases are named again at the end. A case whose output is u
 left untouched. A case whose run fails is left as it is and named; the others are rewritten
 all the same, and the run then fails, naming each case left.
 
+Given --windows-command-line TOOL, the driver rewrites the cases' expected-windows.txt that
+ask for the version or the usage too, from TOOL (the Windows usage, written natively); a case
+whose only change is there is named as rewritten like the others.
+
 Usage: update_expected.py --driver RUN_CASE.PY --cases PROGRAM CASES-FOLDER [--cases ...]
+                          [--windows-command-line TOOL]
 """
 import argparse
 import difflib
@@ -120,7 +125,10 @@ def main():
     parser.add_argument("--driver", required=True)
     parser.add_argument("--cases", nargs=2, action="append", required=True,
                         metavar=("PROGRAM", "FOLDER"))
+    parser.add_argument("--windows-command-line", metavar="TOOL")
     args = parser.parse_args()
+    passed_on = (["--windows-command-line", args.windows_command_line]
+                 if args.windows_command_line else [])
     # The driver writes to the same output: each line must be out before it starts.
     sys.stdout.reconfigure(line_buffering=True)
     rewritten, left = [], []
@@ -132,16 +140,23 @@ def main():
                 continue
             label = f"{os.path.basename(program)}: {name}"
             expected = os.path.join(case, "expected.txt")
+            on_windows = os.path.join(case, "expected-windows.txt")
             old = read_if_present(expected)
+            old_on_windows = read_if_present(on_windows)
             result = subprocess.run([sys.executable, args.driver, "--program", program,
-                                     "--case", case, "--update"])
+                                     "--case", case, "--update"] + passed_on)
             if result.returncode != 0:
                 left.append(label)
                 continue
             new = read_if_present(expected)
+            new_on_windows = read_if_present(on_windows)
             if new != old:
                 changes[label] = None if old is None else hunks(old, new)
                 rewritten.append(label)
+            if new_on_windows != old_on_windows:
+                windows_label = f"{label} (expected-windows.txt)"
+                changes[windows_label] = hunks(old_on_windows, new_on_windows)
+                rewritten.append(windows_label)
         # Told once the whole table has run, since what is common shows only then.
         report_rewrites(os.path.basename(program), changes)
     if rewritten:

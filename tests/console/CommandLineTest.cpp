@@ -18,14 +18,13 @@ void writeStandInText(std::ostream& out) {
 // given.
 const CommandLineProgram standIn = {"stand-in", "9.8.7", writeStandInText};
 
-// The usage of the stand-in as the platform writes it (CommandLineConventions: the help
-// options, the file ending, the manual's place).
-std::string standInUsage() {
-    std::ostringstream manual;
-    writeManualPlace(manual, "stand-in");
-    return std::string("Usage: stand-in") + programFileEnding() + " [" + helpOptions() +
-           " | --version]\nDoes one thing,\nin two lines.\nThe manual: " + manual.str() + ".\n";
-}
+// The usage of the stand-in under each platform's conventions, whole.
+const std::string posixUsage =
+    "Usage: stand-in [--help | --version]\nDoes one thing,\nin two lines.\n"
+    "The manual: man stand-in (on Windows, README.txt beside stand-in.exe).\n";
+const std::string windowsUsage =
+    "Usage: stand-in.exe [/? | --help | --version]\nDoes one thing,\nin two lines.\n"
+    "The manual: README.txt beside stand-in.exe.\n";
 
 struct CommandLineCase {
     const char* why;
@@ -34,29 +33,55 @@ struct CommandLineCase {
     std::string written;
 };
 
+struct ConventionsCase {
+    const char* platform;
+    const CommandLineConventions& conventions;
+    const std::string& usage;
+};
+
 TEST(AnswerCommandLine, WritesTheVersionOrTheUsageOfTheProgramItIsGiven) {
     const std::string version = "stand-in 9.8.7\n";
-    const CommandLineCase cases[] = {
-        {"no argument: the program does its work", {}, false, ""},
-        {"the version", {"--version"}, true, version},
-        {"the usage", {"--help"}, true, standInUsage()},
-        {"the first that asks wins, the version", {"--version", "--help"}, true, version},
-        {"the first that asks wins, the usage", {"--help", "--version"}, true, standInUsage()},
-        {"other arguments before it are ignored", {"report.txt", "-v", "--version"}, true, version},
-        {"near misses ask for nothing",
-         {"--helpful", "--ver", "--versions", "-v", "--"},
-         false,
-         ""},
+    const ConventionsCase platforms[] = {
+        {"POSIX", posixCommandLineConventions, posixUsage},
+        {"Windows", windowsCommandLineConventions, windowsUsage},
     };
-    for (const CommandLineCase& row : cases) {
-        std::vector<const char*> argv = {"/path/to/--help"};
-        argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
-        std::ostringstream out;
-        const bool answered =
-            answerCommandLine(static_cast<int>(argv.size()), argv.data(), standIn, out);
-        EXPECT_EQ(answered, row.answered) << row.why;
-        EXPECT_EQ(out.str(), row.written) << row.why;
+    for (const ConventionsCase& platform : platforms) {
+        const std::string& usage = platform.usage;
+        const CommandLineCase cases[] = {
+            {"no argument: the program does its work", {}, false, ""},
+            {"the version", {"--version"}, true, version},
+            {"the usage", {"--help"}, true, usage},
+            {"the first that asks wins, the version", {"--version", "--help"}, true, version},
+            {"the first that asks wins, the usage", {"--help", "--version"}, true, usage},
+            {"other arguments before it are ignored",
+             {"report.txt", "-v", "--version"},
+             true,
+             version},
+            {"near misses ask for nothing",
+             {"--helpful", "--ver", "--versions", "-v", "--"},
+             false,
+             ""},
+        };
+        for (const CommandLineCase& row : cases) {
+            std::vector<const char*> argv = {"/path/to/--help"};
+            argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
+            std::ostringstream out;
+            const bool answered = answerCommandLine(static_cast<int>(argv.size()), argv.data(),
+                                                    standIn, out, platform.conventions);
+            EXPECT_EQ(answered, row.answered) << platform.platform << ", " << row.why;
+            EXPECT_EQ(out.str(), row.written) << platform.platform << ", " << row.why;
+        }
     }
+}
+
+// The program's own conventions are its platform's, whichever that is.
+TEST(AnswerCommandLine, AnswersUnderThePlatformsConventionsByDefault) {
+    const char* argv[] = {"stand-in", "--help"};
+    std::ostringstream byDefault;
+    std::ostringstream asThePlatform;
+    EXPECT_TRUE(answerCommandLine(2, argv, standIn, byDefault));
+    answerCommandLine(2, argv, standIn, asThePlatform, platformCommandLineConventions());
+    EXPECT_EQ(byDefault.str(), asThePlatform.str());
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#include "CommandLineConventions.h"
+
+#include <cstring>
+#include <ostream>
+
+bool CommandLineConventions::asksForHelp(const char* argument) const {
+    for (const char* help : helpArguments) {
+        if (help != nullptr && std::strcmp(argument, help) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CommandLineConventions::writeHelpOptions(std::ostream& out) const {
+    const char* separator = "";
+    for (const char* help : helpArguments) {
+        if (help != nullptr) {
+            out << separator << help;
+            separator = " | ";
+        }
+    }
+}
+
+void CommandLineConventions::writeManualPlace(std::ostream& out, const char* program) const {
+    for (const char* at = manualPlace; *at != '\0'; ++at) {
+        if (*at == '%') {
+            out << program;
+        } else {
+            out << *at;
+        }
+    }
+}
+
+const CommandLineConventions posixCommandLineConventions = {
+    {"--help", nullptr}, "", "man % (on Windows, README.txt beside %.exe)"};
+
+// "/?" is how Windows' own commands are asked for their usage, so a Windows user tries it
+// first; "--help" stays for those who know the programs from elsewhere. Windows has no
+// manual pages: the package's README.txt is the manual there.
+const CommandLineConventions windowsCommandLineConventions = {
+    {"/?", "--help"}, ".exe", "README.txt beside %.exe"};
