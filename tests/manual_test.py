@@ -3,7 +3,17 @@
 message that the page quotes must be what the program really writes, and each option of
 the menu must have its paragraph.
 
+The page's examples of what the program writes are marked, and written from the program by
+`update-expected` (rewrite_generated_blocks): a roff comment line
+
+    .\" update-expected writes this block: the output for the input above
+
+or "...: the output without input" stands before the .EX of such a block, which then ends
+at its .EE. The input above is the .EX block before it: the trip in input.txt for kestrane,
+what is typed for morvidant. This test fails where such a block is stale.
+
 Usage: manual_test.py PAGE PROGRAM [--twin TWIN] [--read-fault LIBRARY]
+       manual_test.py --update PAGE PROGRAM
 
 TWIN is the program's test twin whose allocations fail on demand (tests/faults); LIBRARY,
 preloaded into it, makes input.txt fail partway. With them the page's diagnostics are
@@ -67,6 +77,75 @@ def tagged_paragraphs(lines):
     return tags
 
 
+def roff_line(line):
+    """A line of the program's output as a line of an .EX block shows it."""
+    line = line.replace("\\", "\\e").replace("-", "\\-")
+    return "\\&" + line if line.startswith((".", "'")) else line
+
+
+GENERATED = '.\\" update-expected writes this block: '
+# What a generated block may hold: what the program writes for the input block above it, or
+# what it writes when it is given no input (no input.txt, nothing typed).
+GENERATED_KINDS = ("the output for the input above", "the output without input")
+
+
+def generated_output(program, kind, above):
+    """What `program` writes for a block of `kind`, the LF that ends it dropped."""
+    given = None if kind == "the output without input" else (above + "\n").encode()
+    if os.path.basename(program).startswith("kestrane"):
+        written = run(program, trip=given)
+    else:
+        written = run(program, given or b"")
+    return written[:-1] if written.endswith("\n") else written
+
+
+def rewrite_generated_blocks(text, program):
+    """`text`, a page, with each of its generated blocks written from `program`; and the
+    kinds of the blocks, in order."""
+    lines = text.split("\n")
+    kinds, above, at = [], None, 0
+    while at < len(lines):
+        line = lines[at]
+        if line.startswith(GENERATED):
+            kind = line[len(GENERATED):]
+            if kind not in GENERATED_KINDS or lines[at + 1] != ".EX":
+                raise ValueError(f"an unknown generated block: {line!r}")
+            end = lines.index(".EE", at + 2)
+            if kind == "the output for the input above" and above is None:
+                raise ValueError(f"no input block above {line!r}")
+            body = [roff_line(l) for l in generated_output(program, kind, above).split("\n")]
+            lines[at + 2:end] = body
+            kinds.append(kind)
+            at += 2 + len(body)
+            continue
+        if line == ".EX":
+            end = lines.index(".EE", at + 1)
+            above = "\n".join(unescape(l) for l in lines[at + 1:end])
+            at = end
+        at += 1
+    return "\n".join(lines), kinds
+
+
+def check_generated_blocks(text, program):
+    """Each generated block is what update-expected writes."""
+    rewritten, kinds = rewrite_generated_blocks(text, program)
+    yield (f"the generated blocks {kinds} are what the program writes (run update-expected)",
+           rewritten == text)
+
+
+def synopsis(lines):
+    """What the SYNOPSIS shows, its .B and .RB lines joined by blanks."""
+    shown = []
+    for line in lines:
+        words = re.findall(r'"([^"]*)"|(\S+)', line.split(" ", 1)[1]) if " " in line else []
+        parts = [quoted or plain for quoted, plain in words]
+        if line.startswith(".RB "):
+            shown.append("".join(parts))
+        elif line.startswith(".B "):
+            shown.append(" ".join(parts))
+    return unescape(" ".join(shown))
+
+
 def run(program, typed=b"", trip=None, environment=None, stdout=subprocess.PIPE, stdin=None,
         both=False):
     """What `program` writes on standard output, or with `both` on both outputs."""
@@ -103,6 +182,8 @@ def check_options(page, program):
                                  stdin=subprocess.DEVNULL, check=True).stdout.decode()
         usage = subprocess.run([program, "--help"], cwd=folder, capture_output=True,
                                stdin=subprocess.DEVNULL, check=True).stdout.decode()
+    yield ("the synopsis is the usage's first line",
+           "Usage: " + synopsis(page["SYNOPSIS"]) == usage.splitlines()[0])
     for message in quoted_messages(page["OPTIONS"]):
         yield f"the option's output {message!r}", version == message + "\n"
     name = os.path.basename(program)
@@ -151,19 +232,40 @@ def check_morvidant(page, program, options):
         yield f"the diagnostic {message!r}", message in written
 
 
+def update(page, program):
+    """Rewrites the generated blocks of the page at `page` from `program`; true when they
+    changed."""
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    rewritten, _ = rewrite_generated_blocks(text, os.path.abspath(program))
+    if rewritten != text:
+        with open(page, "w", encoding="utf-8") as f:
+            f.write(rewritten)
+    return rewritten != text
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("page")
     parser.add_argument("program")
     parser.add_argument("--twin")
     parser.add_argument("--read-fault")
+    parser.add_argument("--update", action="store_true",
+                        help="rewrite the page's generated blocks from the program")
     options = parser.parse_args()
+    if options.update:
+        print(("rewrote " if update(options.page, options.program) else "unchanged: ")
+              + options.page)
+        return
     with open(options.page, encoding="utf-8") as f:
-        page = sections(f.read())
+        text = f.read()
+    page = sections(text)
     checks = {"kestrane.1": check_kestrane, "morvidant.1": check_morvidant}
     failed = 0
     program = os.path.abspath(options.program)
-    for what, holds in checks[os.path.basename(options.page)](page, program, options):
+    every = [*check_generated_blocks(text, program),
+             *checks[os.path.basename(options.page)](page, program, options)]
+    for what, holds in every:
         print(("ok: " if holds else "DIFFERS: ") + what)
         failed += not holds
     sys.exit(1 if failed else 0)

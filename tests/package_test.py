@@ -280,7 +280,7 @@ def check_readme(text, native):
             yield (f"README.txt's quote {message!r} is a message of the programs', whole",
                    any(quotes(message, written) for runs in cases.values() for _, written in runs))
     yield from check_menu_letters(text)
-    yield from check_options_told(text)
+    yield from check_options_told(text, native)
     yield from check_cost_digits(text, native)
 
 
@@ -302,11 +302,23 @@ def check_menu_letters(text):
            letters == menu)
 
 
-def check_options_told(text):
-    """README.txt names every option of the Windows usage: --version, /? and --help."""
+def windows_usage(native, program):
+    """The usage that a Windows build of `program` writes, as the native build's
+    windows_command_line writes it from the program's own description."""
+    tool = os.path.join(os.path.abspath(native), "tests", "windows_command_line")
+    return output(tool, program, "/?", stdin=subprocess.DEVNULL).decode()
+
+
+def check_options_told(text, native):
+    """README.txt names every option of each program's Windows usage (/?, --help and
+    --version), taken from its first line."""
     whole = " ".join(text.split())
-    for option in ("--version", "/?", "--help"):
-        yield f"README.txt names the option {option}", option in whole
+    for program in ("kestrane", "morvidant"):
+        first = windows_usage(native, program).splitlines()[0]
+        options = re.search(r"\[(.*)\]", first).group(1).split(" | ")
+        for option in options:
+            yield f"README.txt names the option {option} of {program}'s Windows usage", (
+                option in whole)
 
 
 def check_readme_file(path, native=None):

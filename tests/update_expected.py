@@ -16,14 +16,20 @@ Given --windows-command-line TOOL, the driver rewrites the cases' expected-windo
 ask for the version or the usage too, from TOOL (the Windows usage, written natively); a case
 whose only change is there is named as rewritten like the others.
 
+Given --manual PAGE PROGRAM, it rewrites the manual page's generated blocks (its examples of
+what the program writes, marked as manual_test.py says) from PROGRAM too, and names each page
+it rewrote.
+
 Usage: update_expected.py --driver RUN_CASE.PY --cases PROGRAM CASES-FOLDER [--cases ...]
-                          [--windows-command-line TOOL]
+                          [--windows-command-line TOOL] [--manual PAGE PROGRAM ...]
 """
 import argparse
 import difflib
 import os
 import subprocess
 import sys
+
+import manual_test
 
 # How much of a changed line is shown, and how many lines of each side of a change.
 SHOWN_WIDTH = 160
@@ -126,6 +132,8 @@ def main():
     parser.add_argument("--cases", nargs=2, action="append", required=True,
                         metavar=("PROGRAM", "FOLDER"))
     parser.add_argument("--windows-command-line", metavar="TOOL")
+    parser.add_argument("--manual", nargs=2, action="append", default=[],
+                        metavar=("PAGE", "PROGRAM"))
     args = parser.parse_args()
     passed_on = (["--windows-command-line", args.windows_command_line]
                  if args.windows_command_line else [])
@@ -159,6 +167,10 @@ def main():
                 rewritten.append(windows_label)
         # Told once the whole table has run, since what is common shows only then.
         report_rewrites(os.path.basename(program), changes)
+    for page, program in args.manual:
+        if manual_test.update(page, program):
+            print(f"rewrote the generated blocks of {os.path.basename(page)}")
+            rewritten.append(os.path.basename(page))
     if rewritten:
         print(f"REWRITTEN, {len(rewritten)} case(s): " + ", ".join(rewritten))
     else:
