@@ -18,7 +18,7 @@ LegNode::LegNode(Leg leg) : leg(std::move(leg)) {}
 // The loop is laid out for speed as well as for safety: the held guess falls through both
 // of its tests to the one jump back, and everything else, the end of the chain among it,
 // leaves that path. Testing the null link first, on a path of its own, costs the walk a
-// good part of its speed (see the README).
+// good part of its speed (see CONTRIBUTING.md, "Speed and memory").
 LegNode* lastNode(LegNode* first) {
     const auto nodeAt = [](std::uintptr_t address) {
         // Hiding the link behind an integer is the point here (see above).

@@ -14,5 +14,5 @@ inline constexpr char pausePrompt[] = "Press any key to continue . . . ";
 // On Windows the wait is the command interpreter's "pause", which writes the prompt in the
 // language of that Windows; at a POSIX terminal the terminal keeper
 // (TerminalKeeper.h) holds the terminal's settings for it, through signals and job control.
-// The README's Kestrane section tells what a person sees in each case.
+// Its manual page, kestrane(1), tells what a person sees in each case.
 void pauseConsole(std::ostream& out);

@@ -6,7 +6,7 @@ of the texts: the build makes ProgramTexts.h of every bytes constant here for th
 and fuzz targets (tests/support/program_texts.py), and the `update-expected` target rewrites
 the case folders' expected outputs. The C++ model of the dialogue,
 tests/support/DialogueModel.h, is held to the one here by the test morvidant.dialogue-models.
-What a change touches is in the README, under "Maintaining".
+What a change touches is in CONTRIBUTING.md, under "Maintaining".
 
 Every text is bytes, as the programs write it on POSIX: lines end with LF.
 """
