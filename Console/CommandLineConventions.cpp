@@ -1,15 +1,15 @@
 #include "CommandLineConventions.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <ostream>
 
 bool CommandLineConventions::asksForHelp(const char* argument) const {
-    for (const char* help : helpArguments) {
-        if (help != nullptr && std::strcmp(argument, help) == 0) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(std::begin(helpArguments), std::end(helpArguments),
+                       [argument](const char* help) {
+                           return help != nullptr && std::strcmp(argument, help) == 0;
+                       });
 }
 
 void CommandLineConventions::writeHelpOptions(std::ostream& out) const {
