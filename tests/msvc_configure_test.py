@@ -32,7 +32,9 @@ def main():
              f"-DCMAKE_CXX_COMPILER={clang_cl}", f"-DCMAKE_LINKER={lld_link}",
              f"-DCMAKE_RC_COMPILER={llvm_rc}", f"-DCMAKE_MT={llvm_mt}",
              "-DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY", "-DCMAKE_BUILD_TYPE=Release",
-             "-DBUILD_TESTING=OFF"], capture_output=True, text=True)
+             "-DBUILD_TESTING=OFF",
+             # As the vs2022 preset configures it, warnings as errors.
+             "-DCMAKE_COMPILE_WARNING_AS_ERROR=ON"], capture_output=True, text=True)
         if configured.returncode != 0:
             print(f"FAILED: the configure with clang-cl:\n{configured.stdout}{configured.stderr}")
             return 1
