@@ -5,12 +5,12 @@
 #include <cstring>
 #include <ostream>
 
-bool answerCommandLine(int argc, const char* const argv[], const CommandLineProgram& program,
-                       std::ostream& out) {
+CommandLineAnswer answerCommandLine(int argc, const char* const argv[],
+                                    const CommandLineProgram& program, std::ostream& out) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             out << program.name << ' ' << program.version << std::endl;
-            return true;
+            return CommandLineAnswer::version;
         }
         if (asksForHelp(argv[i])) {
             out << "Usage: " << program.name << programFileEnding() << " [" << helpOptions()
@@ -19,8 +19,13 @@ bool answerCommandLine(int argc, const char* const argv[], const CommandLineProg
             out << "The manual: ";
             writeManualPlace(out, program.name);
             out << '.' << std::endl;
-            return true;
+            return CommandLineAnswer::usage;
         }
     }
-    return false;
+    return CommandLineAnswer::none;
+}
+
+const char* answerWriteFailure(CommandLineAnswer answer) {
+    return answer == CommandLineAnswer::version ? "cannot write the version"
+                                                : "cannot write the usage";
 }

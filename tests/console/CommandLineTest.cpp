@@ -30,31 +30,40 @@ std::string standInUsage() {
 struct CommandLineCase {
     const char* why;
     std::vector<const char*> arguments; // after the program's own path
-    bool answered;
+    CommandLineAnswer answer;
     std::string written;
 };
 
 TEST(AnswerCommandLine, WritesTheVersionOrTheUsageOfTheProgramItIsGiven) {
     const std::string version = "stand-in 9.8.7\n";
     const CommandLineCase cases[] = {
-        {"no argument: the program does its work", {}, false, ""},
-        {"the version", {"--version"}, true, version},
-        {"the usage", {"--help"}, true, standInUsage()},
-        {"the first that asks wins, the version", {"--version", "--help"}, true, version},
-        {"the first that asks wins, the usage", {"--help", "--version"}, true, standInUsage()},
-        {"other arguments before it are ignored", {"report.txt", "-v", "--version"}, true, version},
+        {"no argument: the program does its work", {}, CommandLineAnswer::none, ""},
+        {"the version", {"--version"}, CommandLineAnswer::version, version},
+        {"the usage", {"--help"}, CommandLineAnswer::usage, standInUsage()},
+        {"the first that asks wins, the version",
+         {"--version", "--help"},
+         CommandLineAnswer::version,
+         version},
+        {"the first that asks wins, the usage",
+         {"--help", "--version"},
+         CommandLineAnswer::usage,
+         standInUsage()},
+        {"other arguments before it are ignored",
+         {"report.txt", "-v", "--version"},
+         CommandLineAnswer::version,
+         version},
         {"near misses ask for nothing",
          {"--helpful", "--ver", "--versions", "-v", "--"},
-         false,
+         CommandLineAnswer::none,
          ""},
     };
     for (const CommandLineCase& row : cases) {
         std::vector<const char*> argv = {"/path/to/--help"};
         argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
         std::ostringstream out;
-        const bool answered =
+        const CommandLineAnswer answer =
             answerCommandLine(static_cast<int>(argv.size()), argv.data(), standIn, out);
-        EXPECT_EQ(answered, row.answered) << row.why;
+        EXPECT_EQ(answer, row.answer) << row.why;
         EXPECT_EQ(out.str(), row.written) << row.why;
     }
 }
