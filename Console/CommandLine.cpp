@@ -5,17 +5,18 @@
 #include <cstring>
 #include <ostream>
 
-bool answerCommandLine(int argc, const char* const argv[], const CommandLineProgram& program,
-                       std::ostream& out) {
+CommandLineAnswer answerCommandLine(int argc, const char* const argv[],
+                                    const CommandLineProgram& program, std::ostream& out) {
     return answerCommandLine(argc, argv, program, out, platformCommandLineConventions());
 }
 
-bool answerCommandLine(int argc, const char* const argv[], const CommandLineProgram& program,
-                       std::ostream& out, const CommandLineConventions& conventions) {
+CommandLineAnswer answerCommandLine(int argc, const char* const argv[],
+                                    const CommandLineProgram& program, std::ostream& out,
+                                    const CommandLineConventions& conventions) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             out << program.name << ' ' << program.version << std::endl;
-            return true;
+            return CommandLineAnswer::version;
         }
         if (conventions.asksForHelp(argv[i])) {
             out << "Usage: " << program.name << conventions.programFileEnding << " [";
@@ -25,8 +26,13 @@ bool answerCommandLine(int argc, const char* const argv[], const CommandLineProg
             out << "The manual: ";
             conventions.writeManualPlace(out, program.name);
             out << '.' << std::endl;
-            return true;
+            return CommandLineAnswer::usage;
         }
     }
-    return false;
+    return CommandLineAnswer::none;
+}
+
+const char* answerWriteFailure(CommandLineAnswer answer) {
+    return answer == CommandLineAnswer::version ? "cannot write the version"
+                                                : "cannot write the usage";
 }

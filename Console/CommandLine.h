@@ -17,15 +17,27 @@ struct CommandLineProgram {
     void (*writeUsageText)(std::ostream& out);
 };
 
+// What the command line asked for and was written.
+enum class CommandLineAnswer {
+    none,    // nothing: the program does its work
+    version, // its version
+    usage,   // its usage
+};
+
 // Writes "<name> <version>" for --version, or the usage for an argument that asks for help
-// (asksForHelp: --help, and /? on Windows), to `out`, for the first argument that is either;
-// true when it wrote one, and the program is then done. Every other argument is ignored. The
-// usage names the program, its help options and its manual as the platform does
+// (asksForHelp: --help, and /? on Windows), to `out`, for the first argument that is either,
+// and says which it wrote; once it wrote one, the program is done. Every other argument is
+// ignored. The usage names the program, its help options and its manual as the platform does
 // (CommandLineConventions: kestrane.exe and /? on Windows).
-bool answerCommandLine(int argc, const char* const argv[], const CommandLineProgram& program,
-                       std::ostream& out);
+CommandLineAnswer answerCommandLine(int argc, const char* const argv[],
+                                    const CommandLineProgram& program, std::ostream& out);
 
 // The same under the given platform's `conventions`, whichever the program was built for: so
 // the tests write the Windows usage natively.
-bool answerCommandLine(int argc, const char* const argv[], const CommandLineProgram& program,
-                       std::ostream& out, const CommandLineConventions& conventions);
+CommandLineAnswer answerCommandLine(int argc, const char* const argv[],
+                                    const CommandLineProgram& program, std::ostream& out,
+                                    const CommandLineConventions& conventions);
+
+// What a program says on standard error when `answer`, not none, could not be written:
+// "cannot write the version", "cannot write the usage".
+const char* answerWriteFailure(CommandLineAnswer answer);

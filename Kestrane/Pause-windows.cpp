@@ -2,17 +2,55 @@
 
 #include "StandardStreams.h"
 
+#include <algorithm>
 #include <conio.h>
-#include <cstdlib>
+#include <iterator>
 #include <ostream>
 #include <windows.h>
 
 namespace {
 
+// The command interpreter, as the C runtime's std::system finds it: COMSPEC, else cmd.exe,
+// here the system folder's. Written into `path`, which holds MAX_PATH characters, the most that
+// CreateProcess takes for a program's path; false when neither fits.
+bool interpreterPath(wchar_t (&path)[MAX_PATH]) {
+    const DWORD named = GetEnvironmentVariableW(L"COMSPEC", path, MAX_PATH);
+    if (named > 0 && named < MAX_PATH) {
+        return true;
+    }
+    const wchar_t file[] = L"\\cmd.exe";
+    const UINT folder = GetSystemDirectoryW(path, MAX_PATH);
+    if (folder == 0 || folder + std::size(file) > MAX_PATH) {
+        return false;
+    }
+    std::copy(std::begin(file), std::end(file), path + folder);
+    return true;
+}
+
 // The command interpreter's pause, whose prompt is the one Windows users know, in their
-// language. False when it could not be run: no interpreter, or one that failed to start.
+// language. False only when it could not be run: no interpreter, or one that failed to
+// start. Once it has started, its exit code says nothing of the wait, which has been made:
+// cmd ends a pause that waited with a non-zero code when, for one, an AutoRun command of the
+// registry left ERRORLEVEL set. std::system cannot tell the two apart (its -1 is also an
+// exit code), so the interpreter is started here.
 bool interpreterPause() {
-    return std::system("pause") == 0;
+    wchar_t path[MAX_PATH];
+    if (!interpreterPath(path)) {
+        return false;
+    }
+    wchar_t commandLine[] = L"cmd /c pause";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    // On the program's console, which it inherits; no handle of the program's goes with it.
+    if (CreateProcessW(path, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process) == 0) {
+        return false;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
 }
 
 // The pause for when the interpreter's cannot be run: the prompt, a key from the console,

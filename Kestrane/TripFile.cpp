@@ -18,7 +18,7 @@ TripFile::~TripFile() {
     }
 }
 
-bool TripFile::open() {
+TripFile::Opening TripFile::open() {
     errno = 0;
     // Binary, so that the file reads byte for byte the same on every platform; the line
     // reader takes CR LF apart itself.
@@ -28,13 +28,18 @@ bool TripFile::open() {
         if (errno == ENOMEM) {
             throw std::bad_alloc();
         }
-        return false;
+        return Opening::cannotOpen;
     }
     // Unbuffered: the reads go straight into `buffer`, and the C library needs no memory
     // for a buffer of its own.
     std::setvbuf(file, nullptr, _IONBF, 0);
-    // Opening a directory succeeds on POSIX; its first read is what fails.
-    return readBuffer() != ReadResult::failed;
+    errno = 0;
+    if (readBuffer() != ReadResult::failed) {
+        return Opening::opened;
+    }
+    // Opening a directory succeeds on POSIX; its first read is what fails, and says why.
+    // Any other failure there is the disk's or the device's: the file is there, and unread.
+    return errno == EISDIR ? Opening::cannotOpen : Opening::readFailed;
 }
 
 TripFile::ReadResult TripFile::readBuffer() {

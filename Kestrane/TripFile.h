@@ -21,11 +21,19 @@ public:
     TripFile& operator=(const TripFile&) = delete;
     ~TripFile() override;
 
-    // Opens "input.txt", in binary, and makes sure it reads as a file: false when it is
-    // missing, cannot be opened, or is something that cannot be read, such as a directory.
-    // Memory running out while it is opened comes out as std::bad_alloc, never as a missing
-    // file. Call once.
-    bool open();
+    // What opening the file found.
+    enum class Opening {
+        opened,     // the file is open, and its first read brought bytes or its end
+        cannotOpen, // missing, not to be opened, or a directory: there is no trip file
+        readFailed, // open, but its first read failed: a read error like any later one
+    };
+
+    // Opens "input.txt", in binary, and reads its first bytes to make sure it reads as a
+    // file. A directory is no file: its open fails (Windows) or its first read fails with
+    // EISDIR (POSIX), and either is cannotOpen; any other failure of that read is readFailed,
+    // and the file then reads as ended by its error. Memory running out while it is opened
+    // comes out as std::bad_alloc, never as a missing file. Call once.
+    Opening open();
 
 protected:
     // Reads on; a read error, this one's or an earlier one's, is thrown, for the stream to

@@ -16,9 +16,15 @@ namespace {
 TripOutcome readAndReport(std::ostream& out) {
     Itinerary list;
     TripFile file;
-    if (!file.open()) {
+    switch (file.open()) {
+    case TripFile::Opening::opened:
+        break;
+    case TripFile::Opening::cannotOpen:
         out << "Error: Cannot find or open input.txt" << std::endl;
         return TripOutcome::noFile;
+    case TripFile::Opening::readFailed:
+        out << "Error: Cannot read input.txt to its end" << std::endl;
+        return TripOutcome::unread;
     }
     TextDecoder text(file);
     std::istream in(&text);
@@ -53,6 +59,7 @@ bool pausesAfter(TripOutcome outcome) {
     case TripOutcome::cutShort:
         return true;
     case TripOutcome::noFile:
+    case TripOutcome::unread:
     case TripOutcome::noMemory:
         break;
     }
@@ -64,6 +71,7 @@ int exitStatus(TripOutcome outcome) {
     case TripOutcome::reported:
     case TripOutcome::noFile:
         return 0;
+    case TripOutcome::unread:
     case TripOutcome::cutShort:
     case TripOutcome::noMemory:
         break;

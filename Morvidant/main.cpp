@@ -7,10 +7,11 @@
 
 namespace {
 
-// The status to end with once everything is written: `status`, unless the output failed.
-int finish(StandardOutput& output, int status) {
+// The status to end with once everything is written: `status`, unless the output failed,
+// which is told as `failure`.
+int finish(StandardOutput& output, int status, const char* failure = "cannot write the dialogue") {
     if (!output.flush()) {
-        reportFailure("morvidant", "cannot write the dialogue", output.failureReason());
+        reportFailure("morvidant", failure, output.failureReason());
         return 1;
     }
     return status;
@@ -22,8 +23,10 @@ int finish(StandardOutput& output, int status) {
 int main(int argc, char* argv[]) {
     StandardInput input;
     StandardOutput output;
-    if (answerCommandLine(argc, argv, morvidantCommandLine, output.stream())) {
-        return finish(output, 0);
+    const CommandLineAnswer answer =
+        answerCommandLine(argc, argv, morvidantCommandLine, output.stream());
+    if (answer != CommandLineAnswer::none) {
+        return finish(output, 0, answerWriteFailure(answer));
     }
     switch (runDialogue(input.stream(), output.stream())) {
     case DialogueEnd::quit:

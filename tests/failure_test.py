@@ -115,11 +115,13 @@ class Run:
 
 
 def option_cases(args, run):
-    """The answer to an option is output too: a failed write of it is a failure."""
-    for option in ("--version", "--help"):
+    """The answer to an option is output too: a failed write of it is a failure, told as the
+    answer's, not as the report's or the dialogue's."""
+    for option, failure in (("--version", texts.VERSION_WRITE_FAILURE),
+                            ("--help", texts.USAGE_WRITE_FAILURE)):
         yield (f"{option} to a full disk",
                run(args.program, trip=TRIP, stdout=open("/dev/full", "wb"), arguments=[option]),
-               (1, b"", texts.WRITE_FAILURE[args.kind] + FULL_DISK))
+               (1, b"", failure[args.kind] + FULL_DISK))
 
 
 def kestrane_cases(args, run):

@@ -147,13 +147,13 @@ def synopsis(lines):
 
 
 def run(program, typed=b"", trip=None, environment=None, stdout=subprocess.PIPE, stdin=None,
-        both=False):
+        both=False, arguments=()):
     """What `program` writes on standard output, or with `both` on both outputs."""
     with tempfile.TemporaryDirectory() as folder:
         if trip is not None:
             with open(os.path.join(folder, "input.txt"), "wb") as f:
                 f.write(trip)
-        result = subprocess.run([program], cwd=folder, input=None if stdin else typed,
+        result = subprocess.run([program, *arguments], cwd=folder, input=None if stdin else typed,
                                 stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
                                 env=dict(os.environ, **(environment or {})),
                                 check=not both)
@@ -162,16 +162,20 @@ def run(program, typed=b"", trip=None, environment=None, stdout=subprocess.PIPE,
 
 
 def diagnostics(program, options, trip=None, typed=b""):
-    """What the program writes when its output fails, and its twin when memory runs out or
-    input.txt fails partway."""
+    """What the program writes when its output fails (its answers to --version and --help
+    too), and its twin when memory runs out or input.txt fails partway or at once."""
     with open("/dev/full", "wb") as full:
         written = run(program, typed, trip, stdout=full, both=True)
+        for option in ("--version", "--help"):
+            written += run(program, typed, trip, stdout=full, both=True, arguments=[option])
     if options.twin:
         written += run(options.twin, typed, trip, {"FAULT_ALLOCATION": "1"}, both=True)
     if options.twin and options.read_fault:
         preload = {"LD_PRELOAD": options.read_fault, "READ_FAULT_AFTER": "8",
                    "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"}
         written += run(options.twin, typed, trip, preload, both=True)
+        # At the first read too, where the error line is all there is.
+        written += run(options.twin, typed, trip, dict(preload, READ_FAULT_AFTER="0"), both=True)
     return written
 
 

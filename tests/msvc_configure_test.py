@@ -7,7 +7,8 @@ meets it.
 Usage: msvc_configure_test.py SOURCE-DIR CMAKE CLANG-CL LLD-LINK LLVM-RC LLVM-MT
 
 - each compile of the programs' sources: warning level /W4, /permissive-, /utf-8,
-  warnings as errors, the static runtime (/MT); no GCC warning flag, no /MD;
+  warnings as errors (as the vs2022 preset sets them: a configure without a preset keeps
+  warnings warnings), the static runtime (/MT); no GCC warning flag, no /MD;
 - each program's link: no GNU flag such as -static, and /MANIFEST:NO, since the .rc
   embeds the manifest that the linker would embed a second time.
 """
@@ -22,17 +23,37 @@ import tempfile
 PROGRAMS = ("Kestrane/kestrane.exe", "Morvidant/morvidant.exe")
 
 
+def preset_variable(source, name, variable):
+    """The cache variable `variable` that the configure preset `name` sets, itself or through
+    the presets it inherits, or "" when none does."""
+    with open(os.path.join(source, "CMakePresets.json"), encoding="utf-8") as f:
+        presets = {preset["name"]: preset for preset in json.load(f)["configurePresets"]}
+    preset = presets[name]
+    if variable in preset.get("cacheVariables", {}):
+        return preset["cacheVariables"][variable]
+    inherits = preset.get("inherits", [])
+    for parent in [inherits] if isinstance(inherits, str) else inherits:
+        value = preset_variable(source, parent, variable)
+        if value:
+            return value
+    return ""
+
+
 def main():
     source, cmake, clang_cl, lld_link, llvm_rc, llvm_mt = sys.argv[1:7]
     build = tempfile.mkdtemp(prefix="msvc-configure-")
     checks = []
+    # Warnings are errors as the vs2022 preset makes them, and only so.
+    warnings_as_errors = preset_variable(source, "vs2022", "CMAKE_COMPILE_WARNING_AS_ERROR")
     try:
         configured = subprocess.run(
             [cmake, "-S", source, "-B", build, "-G", "Ninja", "-DCMAKE_SYSTEM_NAME=Windows",
              f"-DCMAKE_CXX_COMPILER={clang_cl}", f"-DCMAKE_LINKER={lld_link}",
              f"-DCMAKE_RC_COMPILER={llvm_rc}", f"-DCMAKE_MT={llvm_mt}",
              "-DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY", "-DCMAKE_BUILD_TYPE=Release",
-             "-DBUILD_TESTING=OFF"], capture_output=True, text=True)
+             "-DBUILD_TESTING=OFF",
+             f"-DCMAKE_COMPILE_WARNING_AS_ERROR={warnings_as_errors}"],
+            capture_output=True, text=True)
         if configured.returncode != 0:
             print(f"FAILED: the configure with clang-cl:\n{configured.stdout}{configured.stderr}")
             return 1

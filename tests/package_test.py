@@ -179,14 +179,20 @@ def provoked(native):
                 run("Kestrane/kestrane", trip=trip),
                 run("Kestrane/kestrane"),
                 run("tests/faults/kestrane_with_faults", trip=trip, environment=read_fault),
+                run("tests/faults/kestrane_with_faults", trip=trip,
+                    environment=dict(read_fault, READ_FAULT_AFTER="0")),
                 run("tests/faults/kestrane_with_faults", trip=trip, environment=no_memory),
                 run("Kestrane/kestrane", trip=trip, stdout=full),
+                run("Kestrane/kestrane", stdout=full, arguments=["--version"]),
+                run("Kestrane/kestrane", stdout=full, arguments=["--help"]),
             ],
             "morvidant": [
                 run("Morvidant/morvidant", typed=b"A\nRack\nD\n"),
                 run("tests/faults/morvidant_with_faults", environment=no_memory,
                     typed=b"A\n" + b"x" * 100 + b"\nD\n"),
                 run("Morvidant/morvidant", typed=b"D\n", stdout=full),
+                run("Morvidant/morvidant", stdout=full, arguments=["--version"]),
+                run("Morvidant/morvidant", stdout=full, arguments=["--help"]),
                 run("Morvidant/morvidant", stdin=directory),
             ],
         }
@@ -245,7 +251,9 @@ def quotes(message, written):
     # The lines on standard error end with the system's reason, which varies.
     failure_line = (message + ": ").encode() in (texts.KESTRANE_WRITE_FAILURE,
                                                 texts.MORVIDANT_WRITE_FAILURE,
-                                                texts.MORVIDANT_READ_FAILURE)
+                                                texts.MORVIDANT_READ_FAILURE,
+                                                *texts.VERSION_WRITE_FAILURE.values(),
+                                                *texts.USAGE_WRITE_FAILURE.values())
     return any(line == message or (failure_line and line.startswith(message + ": "))
                for line in map(after_prompts, written.splitlines()))
 
@@ -276,7 +284,7 @@ def check_readme(text, native):
                        for code, messages in told))
     prompts = {prompt.decode().strip() for prompt in texts.PROMPTS}
     for message in quoted(exit_status_parts(text)[0]):
-        if message not in NOTEPAD_ENCODINGS and message not in prompts:
+        if message not in NOTEPAD_ENCODINGS and message not in prompts and not is_path(message):
             yield (f"README.txt's quote {message!r} is a message of the programs', whole",
                    any(quotes(message, written) for runs in cases.values() for _, written in runs))
     yield from check_menu_letters(text)
@@ -284,8 +292,14 @@ def check_readme(text, native):
     yield from check_cost_digits(text, native)
 
 
-# What README.txt quotes besides the programs' messages: the encodings as Notepad names them.
+# What README.txt quotes besides the programs' messages: the encodings as Notepad names them,
+# and the paths in its commands, quoted as a command prompt needs them when they hold blanks.
 NOTEPAD_ENCODINGS = {"UTF-8", "UTF-8 with BOM", "UTF-16 LE", "Unicode", "UTF-16 BE"}
+
+
+def is_path(quote):
+    """Whether README.txt's quote `quote` is a Windows path, as C:\\Program Files."""
+    return re.match(r"[A-Z]:\\", quote) is not None
 
 
 def check_menu_letters(text):

@@ -13,7 +13,10 @@ both runs must give the same. For every N from 0 to the input's length, only wha
 whole before the error is data:
 - kestrane reports exactly the records whose two lines ended within the N bytes, as it
   reports a file that holds only them, then "Error: Cannot read input.txt to its end" and
-  the pause, status 1. With N = 0 nothing can be read: the open error, status 0.
+  the pause, status 1. With N = 0 the file's first read fails: a read error all the same,
+  "Error: Cannot read input.txt to its end" alone, status 1, and no pause, since nothing of
+  the trip was read (a folder named input.txt, whose first read fails too, is the open
+  error: tests/kestrane/cases/input-is-a-directory).
 - morvidant acts on exactly the answers whose lines ended within the N bytes, ends the
   console's line at the next prompt and reports the error, status 1; unless D came first.
 Each input is swept in every encoding that the programs read: UTF-8, with its mark and
@@ -91,7 +94,7 @@ def sweep_kestrane(args):
                 # The records whose cost lines ended within `after` bytes, as a UTF-8 file.
                 whole = sum(1 for end in ends[1::2] if end <= after)
                 if after == 0:
-                    expected = (0, texts.NO_FILE_LINE, b"")
+                    expected = (1, texts.CUT_SHORT_LINE, b"")
                 else:
                     kept = "".join(line + "\n" for line in TRIP_LINES[:2 * whole]).encode()
                     report = report_of(kept)

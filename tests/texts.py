@@ -56,6 +56,11 @@ KESTRANE_WRITE_FAILURE = b"kestrane: cannot write the report: "
 MORVIDANT_WRITE_FAILURE = b"morvidant: cannot write the dialogue: "
 MORVIDANT_READ_FAILURE = b"morvidant: cannot read the answers: "
 WRITE_FAILURE = {"kestrane": KESTRANE_WRITE_FAILURE, "morvidant": MORVIDANT_WRITE_FAILURE}
+# When the answer to --version or --help is what cannot be written, each program names it.
+VERSION_WRITE_FAILURE = {program: program.encode() + b": cannot write the version: "
+                         for program in ("kestrane", "morvidant")}
+USAGE_WRITE_FAILURE = {program: program.encode() + b": cannot write the usage: "
+                       for program in ("kestrane", "morvidant")}
 
 
 def written_cost(cost):

@@ -66,11 +66,14 @@ def key_codes(keys):
 
 
 class WineConsole:
-    def __init__(self, program, workdir, environment=None, pressed="", console_keys=None):
-        """Starts `program` at a console of its own; with `pressed`, keys that console_keys.exe
-        (the path `console_keys`) presses on it before the program starts."""
+    def __init__(self, program, workdir, environment=None, pressed="", console_keys=None,
+                 arguments=()):
+        """Starts `program` at a console of its own, with `arguments`; or, with `pressed`,
+        console_keys.exe (the path `console_keys`), which presses those keys on it and then
+        starts the program, without arguments."""
         environment = dict(os.environ, **dict({"LANG": "C.UTF-8"}, **(environment or {})))
-        command = [console_keys, key_codes(pressed), program] if pressed else [program]
+        command = ([console_keys, key_codes(pressed), program] if pressed
+                   else [program, *arguments])
         self.child = pexpect.spawn("wine", command, cwd=workdir, env=environment,
                                    encoding="utf-8", codec_errors="replace", timeout=60,
                                    dimensions=(100, 200))

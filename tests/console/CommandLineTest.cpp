@@ -29,7 +29,7 @@ const std::string windowsUsage =
 struct CommandLineCase {
     const char* why;
     std::vector<const char*> arguments; // after the program's own path
-    bool answered;
+    CommandLineAnswer answer;
     std::string written;
 };
 
@@ -48,27 +48,33 @@ TEST(AnswerCommandLine, WritesTheVersionOrTheUsageOfTheProgramItIsGiven) {
     for (const ConventionsCase& platform : platforms) {
         const std::string& usage = platform.usage;
         const CommandLineCase cases[] = {
-            {"no argument: the program does its work", {}, false, ""},
-            {"the version", {"--version"}, true, version},
-            {"the usage", {"--help"}, true, usage},
-            {"the first that asks wins, the version", {"--version", "--help"}, true, version},
-            {"the first that asks wins, the usage", {"--help", "--version"}, true, usage},
+            {"no argument: the program does its work", {}, CommandLineAnswer::none, ""},
+            {"the version", {"--version"}, CommandLineAnswer::version, version},
+            {"the usage", {"--help"}, CommandLineAnswer::usage, usage},
+            {"the first that asks wins, the version",
+             {"--version", "--help"},
+             CommandLineAnswer::version,
+             version},
+            {"the first that asks wins, the usage",
+             {"--help", "--version"},
+             CommandLineAnswer::usage,
+             usage},
             {"other arguments before it are ignored",
              {"report.txt", "-v", "--version"},
-             true,
+             CommandLineAnswer::version,
              version},
             {"near misses ask for nothing",
              {"--helpful", "--ver", "--versions", "-v", "--"},
-             false,
+             CommandLineAnswer::none,
              ""},
         };
         for (const CommandLineCase& row : cases) {
             std::vector<const char*> argv = {"/path/to/--help"};
             argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
             std::ostringstream out;
-            const bool answered = answerCommandLine(static_cast<int>(argv.size()), argv.data(),
-                                                    standIn, out, platform.conventions);
-            EXPECT_EQ(answered, row.answered) << platform.platform << ", " << row.why;
+            const CommandLineAnswer answer = answerCommandLine(
+                static_cast<int>(argv.size()), argv.data(), standIn, out, platform.conventions);
+            EXPECT_EQ(answer, row.answer) << platform.platform << ", " << row.why;
             EXPECT_EQ(out.str(), row.written) << platform.platform << ", " << row.why;
         }
     }
@@ -79,7 +85,7 @@ TEST(AnswerCommandLine, AnswersUnderThePlatformsConventionsByDefault) {
     const char* argv[] = {"stand-in", "--help"};
     std::ostringstream byDefault;
     std::ostringstream asThePlatform;
-    EXPECT_TRUE(answerCommandLine(2, argv, standIn, byDefault));
+    EXPECT_EQ(answerCommandLine(2, argv, standIn, byDefault), CommandLineAnswer::usage);
     answerCommandLine(2, argv, standIn, asThePlatform, platformCommandLineConventions());
     EXPECT_EQ(byDefault.str(), asThePlatform.str());
 }

@@ -5,9 +5,11 @@ show as they were written, whether the file is UTF-8, UTF-8 with a byte-order ma
 UTF-8) or UTF-16 with a mark; long lines must show
 whole, with no character cut where the output is written or converted in pieces; controls in
 names must show in their visible forms (C1 in UTF-8 only: in cp1252 C2 85 is "Â…"); the pause
-then waits for a key, and one key ends it with status 0. A key pressed before the report
-appeared (pressed by console_keys.exe, since wine's console takes keys from the terminal only
-once a program reads) must be dropped, not end the pause. With its output redirected to a
+then waits for a key, and one key ends it with status 0: cmd's pause, and the program's own
+only where cmd cannot be run (its line ended after the key), never after a pause that ran,
+whatever its exit code (pause_then_fail.exe, a stand-in for cmd, ends with 1). A key pressed
+before the report appeared (pressed by console_keys.exe, since wine's console takes keys from
+the terminal only once a program reads) must be dropped, not end the pause. With its output redirected to a
 file, it must end by itself and write the report and the program's own prompt and line end
 there, the same bytes in English and on a Japanese Windows; with its input redirected, the
 same at the console.
@@ -117,6 +119,11 @@ CASES = [
     ("pause-without-the-interpreter", "the pause without the command interpreter",
      trip(NAMES).encode("utf-8"), report(NAMES),
      "no interpreter", ""),
+    # The interpreter's pause ran and waited, and its exit code is no sign that it could not
+    # run: the program's own pause must not follow it.
+    ("pause-whose-interpreter-ends-with-1",
+     "a pause that ran, its interpreter then ending with status 1, is not followed by another",
+     trip(NAMES).encode("utf-8"), report(NAMES), "interpreter ending with 1", ""),
 ]
 # The suite's DLL overrides, with wine's cmd.exe turned off as well.
 NO_INTERPRETER = {"WINEDLLOVERRIDES": "cmd.exe=;" + os.environ.get("WINEDLLOVERRIDES", "")}
@@ -125,7 +132,8 @@ PAUSE_PROMPT = texts.WINDOWS_PAUSE_PROMPT_START.decode()
 
 
 def environment_of(setting):
-    """The environment that a case's setting (None, "japanese" or "no interpreter") adds."""
+    """The environment that a case's setting (None, "japanese", "no interpreter" or
+    "interpreter ending with 1") adds."""
     if setting == "japanese":
         return japanese_locale()
     if setting == "no interpreter":
@@ -133,12 +141,31 @@ def environment_of(setting):
     return None
 
 
+def windows_path(path):
+    """A path of this machine as the programs under wine name it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def started(setting, program, console_keys):
+    """What wine starts for a case's setting: the program and its arguments. For
+    "interpreter ending with 1", cmd, which names as the interpreter (COMSPEC, which wine
+    sets for each program it starts itself) pause_then_fail.exe, a stand-in built beside
+    console_keys.exe that runs cmd's pause and then ends with status 1, and starts the
+    program."""
+    if setting == "interpreter ending with 1":
+        stand_in = os.path.join(os.path.dirname(console_keys), "pause_then_fail.exe")
+        return "cmd", ["/c", f"set COMSPEC={windows_path(stand_in)}&& {windows_path(program)}"]
+    return program, []
+
+
 def check(program, console_keys, workdir, content, expected, setting, pressed):
     """A complaint, or None: the report of `content` must show as `expected` at a console,
     and the pause then wait for a key and end on one."""
     with open(os.path.join(workdir, "input.txt"), "wb") as f:
         f.write(content)
-    console = WineConsole(program, workdir, environment_of(setting), pressed, console_keys)
+    command, arguments = started(setting, program, console_keys)
+    console = WineConsole(command, workdir, environment_of(setting), pressed, console_keys,
+                          arguments)
     last_line = expected.splitlines()[-1]
     if not console.wait_for(last_line):
         return f"no total; the screen: {console.shown()!r}"
@@ -163,6 +190,11 @@ def check(program, console_keys, workdir, content, expected, setting, pressed):
         return f"exit status {status}"
     if english and console.shown().count(PAUSE_PROMPT) != 1:
         return f"the pause's prompt does not show once: {console.shown()!r}"
+    # The program's own pause ends the prompt's line after the key, as cmd's does on Windows
+    # (under wine, cmd's leaves it open).
+    own_prompt = texts.PAUSE_PROMPT.decode().rstrip(" ")  # as shown: no trailing blank
+    if setting == "no interpreter" and not console.shown().endswith(own_prompt + "\n"):
+        return f"the pause's line is not ended after the key: {console.shown()!r}"
     return None
 
 

@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// In ASCII alone, whatever the locale.
+bool isCapitalLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+bool isSmallLetter(char c) {
+    return c >= 'a' && c <= 'z';
+}
 
 // The letters of the options that the menu lists, in its order, from what the dialogue writes
 // before it asks for the first option.
@@ -18,12 +26,11 @@ std::vector<std::string> menuLetters() {
     std::ostringstream out;
     runDialogue(in, out);
     std::vector<std::string> letters;
-    const std::regex optionLine("^([A-Z])\\. ");
     std::istringstream menu(out.str());
     for (std::string line; std::getline(menu, line);) {
-        std::smatch match;
-        if (std::regex_search(line, match, optionLine)) {
-            letters.push_back(match[1]);
+        // An option's line: its capital letter, a full stop and a blank.
+        if (line.size() >= 3 && isCapitalLetter(line[0]) && line.compare(1, 2, ". ") == 0) {
+            letters.emplace_back(1, line[0]);
         }
     }
     return letters;
@@ -51,10 +58,13 @@ TEST(Usage, NamesEveryOptionOfTheMenuInItsOrder) {
         text += (index > 1 ? " " : "") + lines[index];
     }
     std::vector<std::string> named;
-    const std::regex namedOption("[:,] ([A-Z]) [a-z]");
-    for (std::sregex_iterator match(text.begin(), text.end(), namedOption), end; match != end;
-         ++match) {
-        named.push_back((*match)[1]);
+    // An option named: after a colon or a comma and a blank, its capital letter alone, then
+    // a blank and the small letter that begins what it does (", B adds").
+    for (std::size_t at = 0; at + 4 < text.size(); ++at) {
+        if ((text[at] == ':' || text[at] == ',') && text[at + 1] == ' ' &&
+            isCapitalLetter(text[at + 2]) && text[at + 3] == ' ' && isSmallLetter(text[at + 4])) {
+            named.emplace_back(1, text[at + 2]);
+        }
     }
     EXPECT_EQ(named, menuLetters()) << text;
     EXPECT_EQ(menuLetters().size(), menuOptionCount());

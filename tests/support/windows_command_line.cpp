@@ -38,7 +38,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     // The program's own name stands first, as in its argv.
-    const bool answered =
+    const CommandLineAnswer answer =
         answerCommandLine(argc - 1, argv + 1, *program, std::cout, windowsCommandLineConventions);
-    return answered ? 0 : 2;
+    return answer != CommandLineAnswer::none ? 0 : 2;
 }
