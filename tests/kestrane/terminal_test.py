@@ -380,14 +380,29 @@ def kill_ends_a_job_at_once(program, workdir, start):
     shell.close(force=True)
 
 
+def start_in_the_background(shell, workdir, command):
+    """Has `shell` run `command` with & and returns the job's process id. The job writes to the
+    terminal at once, and may do so before or after the shell writes anything, so the id comes
+    through a file rather than from the terminal."""
+    path = os.path.join(workdir, "job.pid")
+    shell.sendline(f"{command} & echo $! > job.pid")
+
+    def written():
+        with contextlib.suppress(FileNotFoundError), open(path, encoding="ascii") as f:
+            return f.read().endswith("\n")
+        return False
+
+    wait_until(written, "the shell has started the job")
+    with open(path, encoding="ascii") as f:
+        return int(f.read())
+
+
 def background_job_leaves_the_terminal_alone(program, workdir):
     """Started with & where SIGTTOU cannot stop it, the wait must not take the terminal from
     the shell: dash has no line editor, so its terminal shows what a job did to it."""
     shell = interactive_shell("dash", ["-i"], workdir)
     before = local_modes(shell)
-    shell.sendline(f"trap '' TTOU; '{program}' & echo started $!")
-    shell.expect(r"started (\d+)\r\n")
-    pid = int(shell.match.group(1))
+    pid = start_in_the_background(shell, workdir, f"trap '' TTOU; '{program}'")
     shell.expect_exact(PROMPT)
     # It must not wait there, but end: stopped (by SIGTTIN, as it read from the background)
     # or still running after the prompt, it waits.
@@ -607,9 +622,8 @@ def background_start_that_sigttou_cannot_stop(program, workdir):
     before = whole_settings(shell)
     blocked = ("import os, signal, sys; signal.pthread_sigmask(signal.SIG_BLOCK, "
                "{signal.SIGTTOU}); os.execv(sys.argv[1], sys.argv[1:])")
-    shell.sendline(f"'{sys.executable}' -c '{blocked}' '{program}' & echo started $!")
-    shell.expect(r"started (\d+)\r\n")
-    pid = int(shell.match.group(1))
+    pid = start_in_the_background(shell, workdir,
+                                  f"'{sys.executable}' -c '{blocked}' '{program}'")
     shell.expect_exact(PROMPT)
     wait_until(lambda: process_state(pid) in (None, "Z"),
                "it ends by itself, without waiting", timeout=5)
