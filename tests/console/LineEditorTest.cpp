@@ -323,6 +323,8 @@ TEST(LineEditor, EscapeSequencesThatAreNoKeyAreDroppedWhole) {
          "a",
          "abc"},
         {"a high byte inside a sequence", "a\x1b[\xc3\xa9", "a\xc3\xa9"},
+        {"keys after sequences that are none: an intermediate byte, then parameters",
+         "abc\x1b[ D" + left + "\x1b[15~" + left + "X", "aXbc"},
     };
     expectAnswers(std::begin(cases), std::end(cases));
 }
@@ -479,6 +481,7 @@ TEST(LineEditor, CtrlDOnAnEmptyAnswerIsTheEndOfTheInput) {
         {"at once", "\x04", 1},
         {"after text deleted", "ab\x7f\x7f\x04", 1},
         {"not after text", "ab\x04", 0},
+        {"not at the start of some text", "ab" + home + "\x04", 0},
         {"not after a cut character, which is text", "\xc3\x04", 0},
         {"after an answer", "ab\r\x04", 1},
         {"inside an escape sequence it ends the sequence", "\x1b[\x04", 1},
@@ -896,6 +899,12 @@ TEST(LineEditor, ADroppedAnswerSkipsItsLineWithoutEchoAndTheNextIsTaken) {
     // CR LF is one Enter still, and the next answer is edited as any; none is in the history.
     session.type("\nab" + left + "X\r" + up + up + "\r");
     EXPECT_EQ(session.answers, (std::vector<std::string>{"", "aXb", "aXb"}));
+    // An LF alone ends the line skipped too, as a pasted LF line end does.
+    Session pasted("> ", 10);
+    pasted.type("xx");
+    pasted.editor.dropAnswer();
+    pasted.type("yy\nab\r");
+    EXPECT_EQ(pasted.answers, (std::vector<std::string>{"", "ab"}));
 }
 
 TEST(LineEditor, EnterLeavesTheCursorBelowTheWholeAnswer) {

@@ -6,8 +6,8 @@ nothing typed, not even what came before it was set; every byte arrives as typed
 reports the new width, one that keeps the width nothing; no terminal is not held; Ctrl-C
 ends the program with the terminal put back; Ctrl-Z gives the shell its settings whole,
 and fg (under dash, and bash's fg without SIGCONT) asks for a redraw with the mode set
-again, once (at the new width after a resize while stopped), keeping what stty set
-meanwhile. The wait for the rest of a key ends when it comes, when the width changes or
+again, once and not before (at the new width after a resize while stopped), keeping what
+stty set meanwhile; SIGCONT after SIGSTOP asks for one too. The wait for the rest of a key ends when it comes, when the width changes or
 when the program is stopped, and not for a SIGWINCH that keeps the width.
 
 Each scenario runs alone (tests/scenarios.py):
@@ -166,6 +166,9 @@ def back_after(shell, line, columns=None):
     on; then ends the job with its status 0."""
     shell.sendline(line)
     shell.expect_exact("redraw\r\n")
+    # After the shell's line that names the job brought back: a redraw asked for while it was
+    # behind would stand before it.
+    assert "typed_echo" in shell.before, f"the redraw came before {line}: {shell.before!r}"
     wait_until(lambda: editing(shell.child_fd), f"after {line} it sets the mode again")
     shell.send("k")
     # Only the key's line follows: one return to the front is one redraw.
@@ -335,6 +338,30 @@ def bash_fg_without_sigcont(program):
     shell.close(force=True)
 
 
+def child_state(pid):
+    """The process's state letter (T while stopped)."""
+    with open(f"/proc/{pid}/stat", encoding="ascii") as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
+def sigstop_then_sigcont(program):
+    # SIGSTOP cannot be caught, and whoever had the terminal meanwhile may have written over
+    # the program's rows: SIGCONT asks for a redraw, before the key typed after it.
+    child = spawn(program, [])
+    child.expect_exact("columns 80\r\n")
+    wait_until(lambda: editing(child.child_fd), "it sets the mode")
+    os.kill(child.pid, signal.SIGSTOP)
+    wait_until(lambda: child_state(child.pid) == "T", "SIGSTOP stops it")
+    os.kill(child.pid, signal.SIGCONT)
+    child.send("q")
+    for want in ("redraw", "got 71"):
+        child.expect(r"([^\r]*)\r\n")
+        assert child.match.group(1) == want, f"after SIGCONT: {child.match.group(1)!r}"
+    child.expect(pexpect.EOF)
+    child.close()
+    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
+
+
 SCENARIOS = Scenarios("PATH-TO-TYPED_ECHO")
 SCENARIOS.add("the-mode-and-every-byte",
               "the mode is set and given back whole, and every byte arrives as typed",
@@ -360,6 +387,8 @@ SCENARIOS.add("signal-keys-as-bytes",
 SCENARIOS.add("a-wait-for-the-rest-of-a-key",
               "the wait for a key's rest ends when it comes, at a new width or a stop",
               a_wait_for_the_rest_of_a_key)
+SCENARIOS.add("sigstop-then-sigcont", "SIGCONT after SIGSTOP asks for a redraw",
+              sigstop_then_sigcont)
 SCENARIOS.add("bash-fg-without-sigcont",
               "bash's fg without SIGCONT asks for a redraw with the mode set",
               bash_fg_without_sigcont)

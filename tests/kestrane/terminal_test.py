@@ -5,8 +5,9 @@ Beyond that: keys typed early are dropped, and the rest of a key of several byte
 puts the terminal back while it is stopped, each time, and fg (also after `&`) leaves it
 waiting for one key; SIGCONT sets the wait's settings again, but never after the key; a flood
 of SIGTSTP does no harm, nor SIGTERM in a flood of SIGCONT; a signal ignored at the start
-stays ignored; a standard output that cannot be written (a full disk, or the terminal itself
-opened read-only) ends it at once; and a non-blocking terminal is waited on without spinning.
+stays ignored, Ctrl-Z's too; ended from behind, it leaves what was typed to the shell; a
+standard output that cannot be written (a full disk, or the terminal itself opened
+read-only) ends it at once; and a non-blocking terminal is waited on without spinning.
 Brought back to the front by bash's fg without a SIGCONT, it sets the terminal again by
 itself; in the background it leaves the terminal with the shell's settings, whole; started
 where it may not take the terminal (SIGTTOU blocked in the background, another session's
@@ -252,6 +253,24 @@ def ignored_signal_stays_ignored(program, workdir):
     ends_by_the_key_alone(child)
 
 
+def ctrl_z_ignored_at_the_start_stays_ignored(program, workdir):
+    """Started with SIGTSTP ignored, under a shell whose Ctrl-Z would stop a job: Ctrl-Z
+    stops nothing, and the key after it ends the wait."""
+    shell = interactive_shell("dash", ["-i"], workdir)
+    ignored = ("import os, signal, sys; signal.signal(signal.SIGTSTP, signal.SIG_IGN); "
+               "os.execv(sys.argv[1], sys.argv[1:])")
+    shell.sendline(f"'{sys.executable}' -c '{ignored}' '{program}'")
+    shell.expect_exact(REPORT + PROMPT)
+    pid = os.tcgetpgrp(shell.child_fd)
+    wait_until(lambda: waiting_for_a_key(pid, shell.child_fd), "it waits for a key")
+    shell.sendcontrol("z")
+    shell.send("x")
+    shell.expect_exact("$ ")
+    assert shell.before == "\r\n", f"after Ctrl-Z and the key: {shell.before!r}"
+    status = last_status(shell)
+    assert status == "0", f"exit status {status}"
+
+
 def non_blocking_terminal_is_waited_on(program, workdir):
     def non_blocking():
         fcntl.fcntl(0, fcntl.F_SETFL, fcntl.fcntl(0, fcntl.F_GETFL) | os.O_NONBLOCK)
@@ -380,14 +399,29 @@ def kill_ends_a_job_at_once(program, workdir, start):
     shell.close(force=True)
 
 
+def start_in_the_background(shell, workdir, command):
+    """Has `shell` run `command` with & and returns the job's process id. The job writes to the
+    terminal at once, and may do so before or after the shell writes anything, so the id comes
+    through a file rather than from the terminal."""
+    path = os.path.join(workdir, "job.pid")
+    shell.sendline(f"{command} & echo $! > job.pid")
+
+    def written():
+        with contextlib.suppress(FileNotFoundError), open(path, encoding="ascii") as f:
+            return f.read().endswith("\n")
+        return False
+
+    wait_until(written, "the shell has started the job")
+    with open(path, encoding="ascii") as f:
+        return int(f.read())
+
+
 def background_job_leaves_the_terminal_alone(program, workdir):
     """Started with & where SIGTTOU cannot stop it, the wait must not take the terminal from
     the shell: dash has no line editor, so its terminal shows what a job did to it."""
     shell = interactive_shell("dash", ["-i"], workdir)
     before = local_modes(shell)
-    shell.sendline(f"trap '' TTOU; '{program}' & echo started $!")
-    shell.expect(r"started (\d+)\r\n")
-    pid = int(shell.match.group(1))
+    pid = start_in_the_background(shell, workdir, f"trap '' TTOU; '{program}'")
     shell.expect_exact(PROMPT)
     # It must not wait there, but end: stopped (by SIGTTIN, as it read from the background)
     # or still running after the prompt, it waits.
@@ -476,6 +510,35 @@ def orphaned_wait_leaves_the_key_to_the_shell(program, workdir):
     assert modes == before, f"the terminal is left changed: {modes:o}"
     shell.sendline("exit")
     shell.close(force=True)
+
+
+def typed_to_the_shell_kept_when_ended_from_behind(program, workdir):
+    """SIGSTOP leaves the terminal in the wait's settings while dash, which sets none of its
+    own, takes it back. A line typed to the shell while a command of its own runs waits to be
+    read; SIGTERM then ends the wait from behind, and the settings it gives back there must
+    drop nothing: the shell runs the line once that command ends."""
+    shell = interactive_shell("dash", ["-i"], workdir)
+    shell.sendline(f"'{program}'")
+    shell.expect_exact(REPORT + PROMPT)
+    pid = os.tcgetpgrp(shell.child_fd)
+    wait_until(lambda: waiting_for_a_key(pid, shell.child_fd), "it waits for a key")
+    os.kill(pid, signal.SIGSTOP)
+    shell.expect("Stopped")
+    shell.expect_exact("$ ")
+    shell.sendline("sleep 60")
+    wait_until(lambda: os.tcgetpgrp(shell.child_fd) not in (pid, shell.pid), "sleep runs")
+    sleeping = os.tcgetpgrp(shell.child_fd)
+    shell.sendline("echo LEFT''OVER")  # not echoed: the terminal holds the wait's settings
+    os.kill(pid, signal.SIGTERM)
+    os.kill(pid, signal.SIGCONT)
+    wait_until(lambda: ended(pid), "SIGTERM ends the wait")
+    os.killpg(sleeping, signal.SIGKILL)
+    shell.sendline("echo e''nd")
+    shell.expect_exact("end\r\n")
+    shown = shell.before
+    shell.sendline("exit")
+    shell.close(force=True)
+    assert "LEFTOVER\r\n" in shown, f"the line typed to the shell is lost: {shown!r}"
 
 
 def sigcont_sets_the_wait_again(program, workdir):
@@ -607,9 +670,8 @@ def background_start_that_sigttou_cannot_stop(program, workdir):
     before = whole_settings(shell)
     blocked = ("import os, signal, sys; signal.pthread_sigmask(signal.SIG_BLOCK, "
                "{signal.SIGTTOU}); os.execv(sys.argv[1], sys.argv[1:])")
-    shell.sendline(f"'{sys.executable}' -c '{blocked}' '{program}' & echo started $!")
-    shell.expect(r"started (\d+)\r\n")
-    pid = int(shell.match.group(1))
+    pid = start_in_the_background(shell, workdir,
+                                  f"'{sys.executable}' -c '{blocked}' '{program}'")
     shell.expect_exact(PROMPT)
     wait_until(lambda: process_state(pid) in (None, "Z"),
                "it ends by itself, without waiting", timeout=5)
@@ -874,6 +936,9 @@ SCENARIOS.add("stty-while-stopped-is-kept",
               stty_while_stopped_is_kept)
 SCENARIOS.add("sigcont-sets-the-wait-again", "SIGCONT after SIGSTOP sets the wait's settings again",
               sigcont_sets_the_wait_again)
+SCENARIOS.add("typed-to-the-shell-kept-when-ended-from-behind",
+              "ended from behind, it leaves what was typed to the shell",
+              typed_to_the_shell_kept_when_ended_from_behind)
 SCENARIOS.add("sigcont-flood-at-the-key",
               "a flood of SIGCONT at the key leaves the terminal as it was",
               sigcont_flood_at_the_key, 200)
@@ -900,6 +965,9 @@ SCENARIOS.add("rest-of-a-key-is-dropped", "the rest of a key of several bytes is
               rest_of_a_key_is_dropped)
 SCENARIOS.add("ignored-signal-stays-ignored", "a signal ignored at the start stays ignored",
               ignored_signal_stays_ignored)
+SCENARIOS.add("ctrl-z-ignored-at-the-start-stays-ignored",
+              "started with SIGTSTP ignored, Ctrl-Z does not stop it",
+              ctrl_z_ignored_at_the_start_stays_ignored)
 SCENARIOS.add("non-blocking-terminal-is-waited-on",
               "a non-blocking terminal is waited on without spinning",
               non_blocking_terminal_is_waited_on)

@@ -305,10 +305,10 @@ def typed_before_the_menu(program):
                     what="typed before the menu")
 
 
-def a_long_paste_taken_whole(program):
-    """100,000 bytes pasted in one go: stored whole (C lists them), echoed as they are."""
+def a_long_paste_taken_whole(program, length):
+    """`length` bytes pasted in one go: stored whole (C lists them), echoed as they are."""
     name = bytes(b"0123456789abcdefghijklmnopqrstuvwxyz"[index * 7 % 36] for index in
-                 range(100_000))
+                 range(length))
     answers = [b"A", name, b"C", b"D"]
     child = spawn_editing(program)
     child.expect_exact(at_the_terminal(texts.morvidant_dialogue(answers)[0]))
@@ -363,6 +363,60 @@ def a_lone_esc_then_keys_typed_later(program, later, name):
     time.sleep(0.4)  # a person's next key
     child.send(later + b"\rC\rD\r")
     expect_the_plain_transcript(child, answers)
+
+
+def the_rest_of_a_key_a_little_later(program):
+    """`ab`, then Left whose ESC the program reads alone and whose `[D` comes 10 ms later, as
+    a loaded terminal may send it: the Esc waits for its rest, and Left is taken whole, so
+    that X goes before the b. A run where the machine delays the rest past 40 ms shows
+    nothing, and is made again."""
+    answers = [b"A", b"aXb", b"C", b"D"]
+    for _ in range(20):
+        child = spawn_editing(program)
+        child.delaybeforesend = None  # pexpect's wait before each send, 50 ms
+        child.expect_exact(at_the_terminal(texts.morvidant_dialogue(answers)[0]))
+        child.send(b"A\r")
+        child.expect_exact(at_the_terminal(texts.SYSTEM_NAME_PROMPT))
+        child.send(b"ab")
+        child.expect_exact(b"ab")
+        before = bytes_read(child.pid)
+        child.send(b"\x1b")
+        unread = time.monotonic()  # the Esc is read after this
+        wait = unread + 60
+        while bytes_read(child.pid) == before:
+            assert time.monotonic() < wait, "the Esc is never read"
+            unread = time.monotonic()
+            time.sleep(0.001)
+        time.sleep(0.01)
+        child.send(b"[D")
+        late = time.monotonic() - unread > 0.04
+        child.send(b"X\rC\rD\r")
+        child.expect(pexpect.EOF)
+        child.close()
+        if not late:
+            assert child.exitstatus == 0, f"exit status {child.exitstatus}"
+            compare_screens(child, expected_transcript(answers, answers), what="Left in two reads")
+            return
+    raise AssertionError("the rest of the key never came within 40 ms of its Esc")
+
+
+def without_output_processing(program):
+    """Under `stty -opost` the terminal adds no CR to an LF: the program's own line ends reach
+    it as LF, and the editor's Enter keeps its CR LF. The answers typed ahead once the mode is
+    set, each taken after its prompt; the whole transcript compared."""
+    answers = [b"A", b"Work", b"C", b"D"]
+    *screens, last = texts.morvidant_dialogue(answers)
+    child = spawn_editing("/bin/sh", ["-c", 'stty -opost && exec "$0"', program])
+    child.expect_exact(texts.shown_at_a_terminal(screens[0]))
+    wait_for_the_mode(child)
+    child.send(b"".join(answer + b"\r" for answer in answers))
+    child.expect(pexpect.EOF)
+    child.close()
+    assert child.exitstatus == 0, f"exit status {child.exitstatus}"
+    want = b"".join(texts.shown_at_a_terminal(text) + answer + b"\r\n" for text, answer in
+                    zip(screens, answers)) + texts.shown_at_a_terminal(last)
+    got = child.transcript.getvalue()
+    assert got == want, f"shown:\n{got!r}\nnot\n{want!r}"
 
 
 def in_a_shell(shell_name):
@@ -823,13 +877,24 @@ SCENARIOS.add("pasted-in-one-go", "answers pasted in one go, each after its prom
 SCENARIOS.add("typed-before-the-menu", "answers typed before the menu showed",
               typed_before_the_menu)
 SCENARIOS.add("a-long-paste-taken-whole", "a paste of 100,000 bytes taken whole",
-              a_long_paste_taken_whole)
+              a_long_paste_taken_whole, 100_000)
+# The reader takes an answer in reads of 4,096 bytes: one that fills the last read exactly
+# still ends with its line end.
+SCENARIOS.add("an-answer-as-long-as-the-readers-buffer",
+              "an answer of exactly the reader's 4,096 bytes keeps its line end",
+              a_long_paste_taken_whole, 4096)
 SCENARIOS.add("a-lone-esc-then-o-typed-later",
               "a lone Esc, then O typed later: the Esc alone is dropped",
               a_lone_esc_then_keys_typed_later, b"Office", b"abOffice")
 SCENARIOS.add("a-lone-esc-then-bracket-typed-later",
               "a lone Esc, then [ and a name typed later: the Esc alone is dropped",
               a_lone_esc_then_keys_typed_later, b"[1999 Tokyo", b"ab[1999 Tokyo")
+SCENARIOS.add("the-rest-of-a-key-a-little-later",
+              "Left whose rest comes 10 ms after its Esc is still Left",
+              the_rest_of_a_key_a_little_later)
+SCENARIOS.add("without-output-processing",
+              "under stty -opost the editor's Enter keeps its CR",
+              without_output_processing)
 SCENARIOS.add("each-ending-gives-the-terminal-back",
               "D, the end of the input, Ctrl-C, Ctrl-\\, SIGTERM and SIGHUP give the terminal back",
               each_ending_gives_the_terminal_back)
