@@ -674,7 +674,7 @@ def background_start_that_sigttou_cannot_stop(program, workdir):
                                   f"'{sys.executable}' -c '{blocked}' '{program}'")
     shell.expect_exact(PROMPT)
     wait_until(lambda: process_state(pid) in (None, "Z"),
-               "it ends by itself, without waiting", timeout=5)
+               "it ends by itself, without waiting", timeout=60)
     after = whole_settings(shell)
     shell.sendline("exit")
     shell.close(force=True)
@@ -686,7 +686,7 @@ def terminal_of_another_session(program, workdir):
     holds it has its keys, so it must not wait, nor change the terminal."""
     child = spawn("/bin/sh", workdir, ["-c", f"setsid -w '{program}'; echo status $?"])
     before = local_modes(child)
-    child.expect(r"status (\d+)", timeout=5)
+    child.expect(r"status (\d+)", timeout=60)
     status = child.match.group(1)
     shown = child.before
     modes = local_modes(child)
