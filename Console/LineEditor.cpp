@@ -616,8 +616,14 @@ void LineEditor::drawMarked() {
         // The redraw begins at the character before that one (with its marks), which stands on
         // the screen as it is, so that its cell exists and the pending wrap before it needs no
         // care.
-        const std::size_t start = from == 0 ? 0 : previousStop(from);
-        const Place startPlace = start == 0 ? Place() : placeOf(start, columns);
+        std::size_t start = from == 0 ? 0 : previousStop(from);
+        Place startPlace = start == 0 ? Place() : placeOf(start, columns);
+        // A Tab from the last column takes no cell: a mark after it stands on the cell before.
+        while (start > 0 && buffer[start] == '\t' && startPlace.column < columns &&
+               tabEnd(startPlace.column, columns) == startPlace.column) {
+            start = previousStop(start);
+            startPlace = start == 0 ? Place() : placeOf(start, columns);
+        }
         const Place startCell =
             start == 0
                 ? Place()

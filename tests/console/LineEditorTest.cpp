@@ -771,6 +771,10 @@ TEST(LineEditor, TabsNearTheRowsEndTakeTheColumnsThatTheTerminalsTabMoves) {
         "x\t\t\t" + left + left + left + "\xe6\x9d\xb1" + endKey + "\xcc\x81" + left + right,
         "ab\t\t\tc" + ctrlLeft + ctrlLeft + "\x17" + ctrlRight + "\x0b\t",
         "q\t\t\r" + up + left + "w" + endKey + "\t\x15\t",
+        // Deep in a long answer the redraw begins at the character before a change: a mark after
+        // a Tab that took no column shows on the cell before the Tab, and its deletion must
+        // clear it there.
+        std::string(80, 'w') + "a\t\t\xcc\x81\x17",
     };
     for (const int columns : {9, 12, 17}) {
         for (int promptWidth = 0; promptWidth <= columns; ++promptWidth) {
