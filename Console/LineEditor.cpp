@@ -812,10 +812,7 @@ void LineEditor::drawCharacter(std::string* out, std::string_view character, Pla
         }
         return;
     }
-    if (isInvalid(character)) {
-        advance(out, invalidMark, 1, place, width);
-        return;
-    }
+    // Before the mark of a byte that is no UTF-8: a byte 80 to 9F has a form that names it.
     const VisibleControl control = visibleControlAt(character);
     if (!control.form.empty()) {
         for (std::size_t at = 0; at < control.form.size();) {
@@ -823,6 +820,10 @@ void LineEditor::drawCharacter(std::string* out, std::string_view character, Pla
             drawCharacter(out, control.form.substr(at, length), place, width);
             at += length;
         }
+        return;
+    }
+    if (isInvalid(character)) {
+        advance(out, invalidMark, 1, place, width);
         return;
     }
     advance(out, character, characterColumns(codePointOf(character)), place, width);
