@@ -218,9 +218,10 @@ CONTROL_LEGS = [(b"X" * (4095 - len(texts.DESTINATION_LABEL)) + b"\xc2\x9b2J cut
 
 # Bytes 80 to 9F that belong to no UTF-8 character: CSI, OSC and ST as 8-bit controls, and a
 # cp1252 file's ellipsis and quotation marks, each shown as <9B> and the rest. The bytes 80 to
-# 9F of valid characters stay, also where the output's buffer cuts one (after its 80), and so
-# do the Latin-1 byte E9 and a character left cut, whose 80 is alone.
-C1_BYTE_LEGS = [(b"X" * (4094 - len(texts.DESTINATION_LABEL)) + b"\xe2\x80\x9cquoted\xe2\x80\x9d", 1),
+# 9F of valid characters stay, also where the output's buffer cuts one (after its 80); so do
+# the Latin-1 byte E9 and the E2 of a character left cut, whose 80 is then a byte alone.
+C1_BYTE_LEGS = [(b"X" * (4094 - len(texts.DESTINATION_LABEL)) + b"\xe2\x80\x9cquoted\xe2\x80\x9d",
+                 1),
                 (b"x\x9b2Jy", 2), (b"\x9d0;TITLE\x9c", 3), (b"caf\xe9 \x85 \x93cp1252\x94", 4),
                 (b"\xe2\x80 cut", 5), (b"NEL\xc2\x85 and \xe2\x82\xac", 6)]
 
