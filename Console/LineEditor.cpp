@@ -616,8 +616,14 @@ void LineEditor::drawMarked() {
         // The redraw begins at the character before that one (with its marks), which stands on
         // the screen as it is, so that its cell exists and the pending wrap before it needs no
         // care.
-        const std::size_t start = from == 0 ? 0 : previousStop(from);
-        const Place startPlace = start == 0 ? Place() : placeOf(start, columns);
+        std::size_t start = from == 0 ? 0 : previousStop(from);
+        Place startPlace = start == 0 ? Place() : placeOf(start, columns);
+        // A Tab from the last column takes no cell: a mark after it stands on the cell before.
+        while (start > 0 && buffer[start] == '\t' && startPlace.column < columns &&
+               tabEnd(startPlace.column, columns) == startPlace.column) {
+            start = previousStop(start);
+            startPlace = start == 0 ? Place() : placeOf(start, columns);
+        }
         const Place startCell =
             start == 0
                 ? Place()
@@ -806,10 +812,7 @@ void LineEditor::drawCharacter(std::string* out, std::string_view character, Pla
         }
         return;
     }
-    if (isInvalid(character)) {
-        advance(out, invalidMark, 1, place, width);
-        return;
-    }
+    // Before the mark of a byte that is no UTF-8: a byte 80 to 9F has a form that names it.
     const VisibleControl control = visibleControlAt(character);
     if (!control.form.empty()) {
         for (std::size_t at = 0; at < control.form.size();) {
@@ -817,6 +820,10 @@ void LineEditor::drawCharacter(std::string* out, std::string_view character, Pla
             drawCharacter(out, control.form.substr(at, length), place, width);
             at += length;
         }
+        return;
+    }
+    if (isInvalid(character)) {
+        advance(out, invalidMark, 1, place, width);
         return;
     }
     advance(out, character, characterColumns(codePointOf(character)), place, width);

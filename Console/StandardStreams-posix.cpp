@@ -38,8 +38,8 @@ bool showsControls() {
     return atTerminal;
 }
 
-// What is written to a terminal, made visible; kept between writes for a C2 that a write
-// ends with.
+// What is written to a terminal, made visible; kept between writes for the start of a
+// character that a write ends with.
 VisibleText shownText;
 
 // What the terminal's current row holds of what was written there, for the line editor.
@@ -83,9 +83,9 @@ bool writeStandardOutputAsIs(const char* bytes, std::size_t size, const char*& r
 void showStandardOutputAs(TextEncoding /*encoding*/) {}
 
 void finishStandardOutput() {
-    // Nothing more comes to make a control of a C2 held back: it goes out as it is. Its
-    // failure would come too late to be told; but the programs' own text follows every name,
-    // so at the end nothing is held.
+    // Nothing more comes to complete the start of a character held back: it goes out as bytes
+    // that are no character. Its failure would come too late to be told; but the programs'
+    // own text follows every name, so at the end nothing is held.
     const char* reason = nullptr;
     writeShown(shownText.release(), reason);
 }

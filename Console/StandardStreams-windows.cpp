@@ -34,37 +34,35 @@ const char* writeFailure() {
 WindowsConsoleText shownText(isAnsiLeadByte);
 
 // Shows one run on the console, converted to UTF-16 in pieces that end between characters;
-// with `controlsVisible`, each control in its visible form. C1 controls count in UTF-8 alone:
-// in an ANSI code page the bytes 80 to 9F are characters (cp1252's C2 85 is "Â…") or, in
-// cp932, lead bytes. No code page of Windows makes a C0 control or DEL part of a character,
-// and a piece never ends inside a UTF-8 one, so each piece is made visible alone.
+// with `controlsVisible`, each control in its visible form. Controls are found among the
+// characters that the conversion gives, not among the bytes: in an ANSI code page a byte 80
+// to 9F is mostly a character of its own (cp1252's 85 is "…", and its C2 85 is "Â…") or, in
+// cp932, a lead byte, but the code page's table makes some of them C1 controls (cp1252's 81,
+// 8D, 8F, 90 and 9D, cp932's 80), which the console would be sent as they are.
 bool showRun(HANDLE console, TextRun run, bool controlsVisible) {
     const UINT codePage = run.encoding == TextEncoding::utf8 ? CP_UTF8 : CP_ACP;
-    const ControlSet controls =
-        run.encoding == TextEncoding::utf8 ? ControlSet::utf8 : ControlSet::singleByte;
     constexpr std::size_t pieceSize = 1024; // bytes; never more UTF-16 units than bytes
-    constexpr std::size_t shownSize = pieceSize * visibleGrowth;
-    char visible[shownSize];
-    wchar_t wide[shownSize];
+    wchar_t wide[pieceSize];
+    wchar_t visible[pieceSize * visibleGrowth];
     std::string_view rest = run.bytes;
     while (!rest.empty()) {
         const std::size_t piece = shownText.pieceLength({rest, run.encoding}, pieceSize);
-        const char* shown = rest.data();
-        std::size_t shownLength = piece;
+        const int units = MultiByteToWideChar(codePage, 0, rest.data(), static_cast<int>(piece),
+                                              wide, static_cast<int>(pieceSize));
+        const wchar_t* shown = wide;
+        std::size_t shownUnits = units > 0 ? static_cast<std::size_t>(units) : 0;
         if (controlsVisible) {
-            shownLength = copyVisible(rest.substr(0, piece), controls, visible);
+            shownUnits = copyVisible(wide, shownUnits, visible);
             shown = visible;
         }
-        const int units = MultiByteToWideChar(codePage, 0, shown, static_cast<int>(shownLength),
-                                              wide, static_cast<int>(shownSize));
-        for (int done = 0; done < units;) {
+        for (std::size_t done = 0; done < shownUnits;) {
             DWORD written = 0;
-            if (WriteConsoleW(console, wide + done, static_cast<DWORD>(units - done), &written,
-                              nullptr) == 0 ||
+            if (WriteConsoleW(console, shown + done, static_cast<DWORD>(shownUnits - done),
+                              &written, nullptr) == 0 ||
                 written == 0) {
                 return false;
             }
-            done += static_cast<int>(written);
+            done += written;
         }
         rest.remove_prefix(piece);
     }

@@ -21,16 +21,17 @@
 // memory.
 
 // Writes all `size` bytes, waiting for the reader even when another program has left standard
-// output non-blocking, with every control in its visible form at a terminal or a console. A
-// C2 that the bytes end with waits there for the next write, which may make it a C1 control.
+// output non-blocking, with every control in its visible form at a terminal or a console. The
+// start of a UTF-8 character that the bytes end with waits there for the next write, which
+// may make it a C1 control or a character whose own bytes 80 to 9F stay.
 // False when the output fails; `reason` then says why, in a few words ("No space left on
 // device").
 bool writeStandardOutput(const char* bytes, std::size_t size, const char*& reason);
 
 // Writes all `size` bytes as writeStandardOutput does, but with the controls as they are,
 // at a terminal too: for a writer that drives the terminal itself (a line editor's cursor
-// movements), having made visible what it shows of a name. Writes first a C2 that
-// writeStandardOutput still holds back.
+// movements), having made visible what it shows of a name. Writes first the start of a
+// character that writeStandardOutput still holds back, as bytes that are no character.
 bool writeStandardOutputAsIs(const char* bytes, std::size_t size, const char*& reason);
 
 // From now on, has a console show all that is written in `encoding`, rather than each line
@@ -39,7 +40,7 @@ bool writeStandardOutputAsIs(const char* bytes, std::size_t size, const char*& r
 void showStandardOutputAs(TextEncoding encoding);
 
 // Shows what a terminal or a console still holds back of the last write: the start of a cut
-// character, or a C2 that no C1 control followed.
+// character, as bytes that are no character.
 void finishStandardOutput();
 
 // Reads at most `size` bytes, at least 16, into `buffer`: the number read, 0 at the end of

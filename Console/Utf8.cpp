@@ -26,6 +26,30 @@ bool isUtf8Continuation(unsigned char byte) {
     return byte >= 0x80 && byte <= 0xBF;
 }
 
+std::size_t validCharacterLength(std::string_view text, bool& cut) {
+    cut = false;
+    if (text.empty()) {
+        return 0;
+    }
+    unsigned char low = 0;
+    unsigned char high = 0;
+    const std::size_t length = utf8SequenceLength(static_cast<unsigned char>(text[0]), low, high);
+    if (length == 0) {
+        return 0;
+    }
+    for (std::size_t at = 1; at < length; ++at) {
+        if (at == text.size()) {
+            cut = true;
+            return 0;
+        }
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < (at == 1 ? low : 0x80) || byte > (at == 1 ? high : 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
 void Utf8Check::take(std::string_view bytes) {
     // Once a byte is found broken the rest changes nothing.
     for (const char byte : bytes) {

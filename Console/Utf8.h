@@ -13,6 +13,11 @@ std::size_t utf8SequenceLength(unsigned char lead, unsigned char& low, unsigned 
 // Whether `byte` is one of the bytes that follow a character's first: 80 to BF.
 bool isUtf8Continuation(unsigned char byte);
 
+// The length of the valid character at the start of `text`, 1 to 4; 0 when `text` is empty or
+// starts with no valid character. `cut` tells, for 0, whether `text` ends inside the start of
+// one: a character that the bytes after `text` may complete.
+std::size_t validCharacterLength(std::string_view text, bool& cut);
+
 // Whether a text that arrives in pieces, cut anywhere, is valid UTF-8 as a whole. Needs no
 // memory.
 class Utf8Check {

@@ -14,7 +14,20 @@ import re
 
 # What a terminal is sent in place of a control in what the programs write there (a file or
 # a pipe gets every byte): C0 but Tab and LF in caret notation (ESC as ^[, a CR as ^M), DEL
-# as ^?, and each C1 control in UTF-8 (C2 80 to C2 9F) as <U+0080> to <U+009F>.
+# as ^?, each C1 control in UTF-8 (C2 80 to C2 9F) as <U+0080> to <U+009F>, and each byte 80
+# to 9F that belongs to no valid UTF-8 character as <80> to <9F>. A valid character is kept
+# whole, its own bytes 80 to 9F with it.
+def _valid_character_length(text, at):
+    """The length of the valid UTF-8 character at `at` of `text`, else 0."""
+    for length in (2, 3, 4):
+        try:
+            text[at:at + length].decode("utf-8")
+            return length
+        except UnicodeDecodeError:
+            pass
+    return 0
+
+
 def shown_at_a_terminal(text):
     """The bytes `text` with each control that a terminal acts on in its visible form."""
     shown = bytearray()
@@ -27,6 +40,13 @@ def shown_at_a_terminal(text):
             continue
         if (byte < 0x20 and byte not in b"\t\n") or byte == 0x7F:
             shown += b"^" + bytes([byte ^ 0x40])
+        elif 0x80 <= byte <= 0x9F:
+            shown += b"<%02X>" % byte
+        elif byte >= 0xC2 and _valid_character_length(text, at):
+            length = _valid_character_length(text, at)
+            shown += text[at:at + length]
+            at += length
+            continue
         else:
             shown.append(byte)
         at += 1

@@ -38,6 +38,21 @@ def screen_text(raw):
     return "\n".join(overwritten(line).rstrip(" ") for line in text.split("\n"))
 
 
+# The bytes that code page 1252 names no letter by: Windows' table makes each the C1 control
+# of the same value.
+CP1252_C1_BYTES = b"\x81\x8d\x8f\x90\x9d"
+
+
+def ansi_text(data, code_page):
+    """The characters that the bytes `data` are in the ANSI code page `code_page` ("cp1252"
+    or "cp932") as Windows' tables have them: C1 controls too (cp1252's 81, 8D, 8F, 90 and
+    9D, which Python's codec has no character for; cp932's 80)."""
+    if code_page == "cp1252":
+        return "".join(chr(byte) if byte in CP1252_C1_BYTES else bytes([byte]).decode(code_page)
+                       for byte in data)
+    return data.decode(code_page)
+
+
 def as_shown(text):
     """`text` as a console shows it: tabs to the next stop of 8, trailing blanks dropped."""
     return "\n".join(line.expandtabs(8).rstrip(" ") for line in text.split("\n"))

@@ -584,10 +584,12 @@ TEST(LineEditor, WhatIsNoPlainTextIsEchoedInAVisibleForm) {
         {"CR through Ctrl-V", "\x16\r", "^M"},
         {"a C1 control", "\xc2\x85", c1Form},
         {"a byte that is no UTF-8", "S\xe3o", "S" + invalidMark + "o"},
-        {"a cut character, once cut",
+        {"a cut character, once cut: its byte 82 alone named",
          "\xe2\x82"
          "a",
-         invalidMark + invalidMark + "a"},
+         invalidMark + "<82>a"},
+        {"a byte 80 to 9F that is no UTF-8 named: 9B is CSI to an 8-bit terminal", "x\x9b",
+         "x<9B>"},
         {"a character waits for its last byte", "\xe2\x82", ""},
         {"Tab typed at the end as the Tab byte, as the terminal echoes it", "> ab\t", "> ab\t"},
         {"Tab at a multiple of 8", "12345678\t", "12345678\t"},
@@ -774,6 +776,10 @@ TEST(LineEditor, TabsNearTheRowsEndTakeTheColumnsThatTheTerminalsTabMoves) {
         "x\t\t\t" + left + left + left + "\xe6\x9d\xb1" + endKey + "\xcc\x81" + left + right,
         "ab\t\t\tc" + ctrlLeft + ctrlLeft + "\x17" + ctrlRight + "\x0b\t",
         "q\t\t\r" + up + left + "w" + endKey + "\t\x15\t",
+        // Deep in a long answer the redraw begins at the character before a change: a mark after
+        // a Tab that took no column shows on the cell before the Tab, and its deletion must
+        // clear it there.
+        std::string(80, 'w') + "a\t\t\xcc\x81\x17",
     };
     for (const int columns : {9, 12, 17}) {
         for (int promptWidth = 0; promptWidth <= columns; ++promptWidth) {

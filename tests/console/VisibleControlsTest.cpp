@@ -53,7 +53,15 @@ TEST(VisibleControls, FindsTheControlAtTheStartOfATextAndItsForm) {
         {"C2 A0 is a character (no-break space)", "\xc2\xa0", "", 0},
         {"C2 7F: no C1 control, its C2 no control either", "\xc2\x7f", "", 0},
         {"C2 alone, its second byte not given", "\xc2", "", 0},
-        {"a C1 byte alone is no UTF-8 C1 control (it is a Latin-1 or cp1252 byte)", "\x9b", "", 0},
+        {"a byte 80 to 9F that begins no character: CSI to a terminal that takes 8-bit controls",
+         "\x9b"
+         "2J",
+         "<9B>", 1},
+        {"the first such byte", "\x80", "<80>", 1},
+        {"the last such byte", "\x9f", "<9F>", 1},
+        {"a byte A0 alone is a Latin-1 character, no control", "\xa0", "", 0},
+        {"E2 80 9C is a character (a quotation mark): its 80 and 9C are no bytes alone",
+         "\xe2\x80\x9c", "", 0},
         {"C3 9B is a character (Û), not C1", "\xc3\x9b", "", 0},
         {"the control only at the start counts", "a\x1b", "", 0},
     };
@@ -68,7 +76,8 @@ TEST(VisibleControls, EveryFormIsPrintableAsciiAndEveryControlHasOne) {
     for (int byte = 0; byte < 0x100; ++byte) {
         const std::string text(1, static_cast<char>(byte));
         const VisibleControl control = visibleControlAt(text);
-        const bool isControl = (byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F;
+        const bool isControl = (byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F ||
+                               (byte >= 0x80 && byte <= 0x9F);
         EXPECT_EQ(!control.form.empty(), isControl) << "byte " << byte;
         for (const char shown : control.form) {
             EXPECT_TRUE(shown >= 0x20 && shown < 0x7F) << "byte " << byte;
@@ -80,6 +89,21 @@ TEST(VisibleControls, EveryFormIsPrintableAsciiAndEveryControlHasOne) {
         EXPECT_EQ(control.length, 2U) << "C2 " << second;
         EXPECT_EQ(control.form.size(), 8U) << "C2 " << second;
     }
+    for (char32_t codePoint = 0; codePoint < 0x100; ++codePoint) {
+        const bool isControl = (codePoint < 0x20 && codePoint != '\t' && codePoint != '\n') ||
+                               (codePoint >= 0x7F && codePoint <= 0x9F);
+        const std::string_view form = visibleFormOf(codePoint);
+        EXPECT_EQ(!form.empty(), isControl) << "U+" << static_cast<unsigned>(codePoint);
+        if (codePoint < 0x80) {
+            EXPECT_EQ(form, visibleControlAt(std::string(1, static_cast<char>(codePoint))).form)
+                << "U+" << static_cast<unsigned>(codePoint);
+        } else if (codePoint < 0xA0) {
+            const std::string utf8 = "\xc2"s + static_cast<char>(codePoint);
+            EXPECT_EQ(form, visibleControlAt(utf8).form)
+                << "U+" << static_cast<unsigned>(codePoint);
+        }
+    }
+    EXPECT_TRUE(visibleFormOf(0x203A).empty()) << "cp1252's 9B";
 }
 
 struct AppendCase {
@@ -104,7 +128,26 @@ TEST(VisibleControls, AppendsATextWithEveryControlVisible) {
          "2Jy",
          "x<U+009B>2Jy"},
         {"a C2 that begins a character stays", "\xc2\xa0\xc2", "\xc2\xa0\xc2"},
-        {"bytes that are no UTF-8 stay", "\xff\x9b\xe9", "\xff\x9b\xe9"},
+        {"bytes A0 to FF that are no UTF-8 stay", "caf\xe9 \xff\xa0", "caf\xe9 \xff\xa0"},
+        {"a byte 80 to 9F that is no UTF-8 is named: 9B is CSI to an 8-bit terminal",
+         "x\x9b"
+         "2Jy",
+         "x<9B>2Jy"},
+        {"OSC and ST as bytes would set the window's title",
+         "\x9d"
+         "0;TITLE\x9c",
+         "<9D>0;TITLE<9C>"},
+        {"cp1252's quotation marks and ellipsis, in a file read as bytes", "\x93x\x94\x85",
+         "<93>x<94><85>"},
+        {"a character's own bytes 80 to 9F stay: quotation mark, euro, emoji",
+         "\xe2\x80\x9c \xe2\x82\xac \xf0\x9f\x98\x80",
+         "\xe2\x80\x9c \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"an overlong form is no character: its bytes are alone", "\xe0\x80\x80", "\xe0<80><80>"},
+        {"a surrogate is no character", "\xed\xa0\x80", "\xed\xa0<80>"},
+        {"a character cut by another byte", "\xe2\x80x", "\xe2<80>x"},
+        {"a character cut by the text's end", "x\xe2\x80", "x\xe2<80>"},
+        {"a C2 before a lone byte begins no C1 control with the one after it", "\xc2\xc2\x85",
+         "\xc2<U+0085>"},
         {"NUL inside a name", "a\0b"s, "a^@b"},
         {"controls at both ends",
          "\x1b"
@@ -121,30 +164,31 @@ TEST(VisibleControls, AppendsATextWithEveryControlVisible) {
 
 struct CopyCase {
     const char* why;
-    std::string text;
-    ControlSet set;
-    std::string shown;
+    std::wstring text;
+    std::wstring shown;
 };
 
-TEST(VisibleControls, CopiesATextWithTheControlsOfItsEncodingVisible) {
+TEST(VisibleControls, CopiesCharactersWithEveryControlVisible) {
     const CopyCase cases[] = {
-        {"UTF-8: C0, DEL and C1", "\x1b[2J\x7f\xc2\x85", ControlSet::utf8, "^[[2J^?<U+0085>"},
-        {"ANSI: C0 and DEL", "\x1b[2J\x7f", ControlSet::singleByte, "^[[2J^?"},
-        {"ANSI: C2 85 is cp1252's \"\xc3\x82\xe2\x80\xa6\", two characters", "\xc2\x85\xc2\x9b",
-         ControlSet::singleByte, "\xc2\x85\xc2\x9b"},
-        {"ANSI: a cp932 character whose lead byte is 81", "\x81\x40", ControlSet::singleByte,
-         "\x81\x40"},
-        {"the most it can grow: four times", "\xc2\x80\xc2\x9f", ControlSet::utf8,
-         "<U+0080><U+009F>"},
-        {"Tab and LF kept", "\t\n", ControlSet::utf8, "\t\n"},
-        {"the empty text", "", ControlSet::utf8, ""},
+        {"C0, DEL and C1 from UTF-8", L"\x1b[2J\x7f\x85", L"^[[2J^?<U+0085>"},
+        {"cp1252's 81, 8D, 8F, 90 and 9D are C1 in its table", L"a\x81\x8d\x8f\x90\x9d",
+         L"a<U+0081><U+008D><U+008F><U+0090><U+009D>"},
+        {"cp932's 80 is U+0080", L"\x80x", L"<U+0080>x"},
+        {"cp1252's C2 85 is \"\xc2\u2026\", two characters and no control", L"\xc2\u2026",
+         L"\xc2\u2026"},
+        {"cp1252's 9B is a character", L"\u203a", L"\u203a"},
+        {"a cp932 character whose lead byte is 81", L"\u3000", L"\u3000"},
+        {"U+00A0, just past C1", L"\xa0", L"\xa0"},
+        {"the most it can grow: eight times", L"\x80\x9f", L"<U+0080><U+009F>"},
+        {"Tab and LF kept", L"\t\n", L"\t\n"},
+        {"the empty text", L"", L""},
     };
     for (const CopyCase& row : cases) {
-        std::vector<char> out(row.text.size() * visibleGrowth + 1, '#');
-        const std::size_t written = copyVisible(row.text, row.set, out.data());
-        EXPECT_EQ(std::string(out.data(), written), row.shown) << row.why;
+        std::vector<wchar_t> out(row.text.size() * visibleGrowth + 1, L'#');
+        const std::size_t written = copyVisible(row.text.data(), row.text.size(), out.data());
+        EXPECT_TRUE(std::wstring(out.data(), written) == row.shown) << row.why;
         EXPECT_LE(written, row.text.size() * visibleGrowth) << row.why;
-        EXPECT_EQ(out[written], '#') << row.why << ": written beyond what it says";
+        EXPECT_EQ(out[written], L'#') << row.why << ": written beyond what it says";
     }
 }
 
@@ -183,6 +227,19 @@ TEST(VisibleText, ShowsControlsCutBetweenWrites) {
         {"a C2 alone, a write of its own", {"x", "\xc2", "\x80", "y"}, "x<U+0080>y"},
         {"ESC and its sequence in two writes", {"\x1b", "[2J"}, "^[[2J"},
         {"a plain text in pieces", {"Par", "is\n"}, "Paris\n"},
+        {"a character cut after its first byte keeps its 80 and 9C",
+         {"\xe2", "\x80\x9c"},
+         "\xe2\x80\x9c"},
+        {"a character cut before its last byte", {"\xe2\x80", "\x9c"}, "\xe2\x80\x9c"},
+        {"a four-byte character in three writes",
+         {"\xf0", "\x9f\x98", "\x80!"},
+         "\xf0\x9f\x98\x80!"},
+        {"a start that the next write shows is no character", {"\xe2\x80", "x"}, "\xe2<80>x"},
+        {"a start that the next write shows is no character, by a lone byte",
+         {"\xe0", "\x9b"},
+         "\xe0<9B>"},
+        {"a start at the very end: released as bytes alone", {"a\xe2\x9b"}, "a\xe2<9B>"},
+        {"a byte 80 to 9F alone, a write of its own", {"x", "\x9b", "2J"}, "x<9B>2J"},
     };
     for (const PiecesCase& row : cases) {
         VisibleText visible;
@@ -192,7 +249,8 @@ TEST(VisibleText, ShowsControlsCutBetweenWrites) {
 
 TEST(VisibleText, GivesWhatAppendVisibleGivesWhereverTheTextIsCut) {
     const std::string text = "\x1b]0;title\a\x1b[2J \xc2\x9b"
-                             "2J\xc2\xa0\r\b\x7f\tZ\xc3\xbc\xc2\x85\xc2";
+                             "2J\xc2\xa0\r\b\x7f\tZ\xc3\xbc\xc2\x85\x9b"
+                             "2J\xe2\x80\x9c\xf0\x9f\x98\x80\xe0\x80\x80\xe2\x80x\x85\xf0\x9f\xc2";
     std::string whole;
     appendVisible(whole, text);
     for (std::size_t first = 0; first <= text.size(); ++first) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """What standard output sends a terminal, a pipe and a file, written through the console
 library by terminal_writes: at a terminal, each control of a write in its visible form,
-also a C1 control that two writes cut after its C2, and a C2 that the output ends with as it
-is; the writes as they are, for a writer that drives the terminal itself (a line editor's
+also a C1 control that two writes cut after its C2, a byte 80 to 9F that belongs to no
+UTF-8 character, a character that writes cut kept whole, and a C2 that the output ends with as
+it is; the writes as they are, for a writer that drives the terminal itself (a line editor's
 cursor movements), a C2 held back written before them; to a pipe and to a file, every byte
 unchanged. A terminal that hangs up fails the next write.
 
@@ -38,7 +39,15 @@ CASES = [
     ("c2-held-back-before-writes-as-they-are",
      "a C2 held back goes before the writes as they are, and makes no control with them",
      [("shown", b"x\xc2"), ("as-is", b"\x1b[1D"), ("shown", b"\x85\n")],
-     b"x\xc2\x1b[1D\x85\n"),
+     b"x\xc2\x1b[1D<85>\n"),
+    ("c1-bytes-that-are-no-utf8-named",
+     "bytes 80 to 9F that are no UTF-8, CSI and OSC to a terminal that takes 8-bit controls",
+     [("shown", b"x\x9b2Jy\n\x9d0;TITLE\x9c\n")], b"x<9B>2Jy\n<9D>0;TITLE<9C>\n"),
+    ("character-cut-between-writes-kept-whole",
+     "a character cut by writes keeps its own bytes 80 to 9F, and one left cut is no character",
+     [("shown", b"\xe2"), ("shown", b"\x80\x9c \xf0\x9f"), ("shown", b"\x98\x80 \xe2\x80"),
+      ("shown", b"x \xe2\x80")],
+     b"\xe2\x80\x9c \xf0\x9f\x98\x80 \xe2<80>x \xe2<80>"),
 ]
 
 

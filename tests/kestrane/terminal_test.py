@@ -217,12 +217,22 @@ CONTROL_LEGS = [(b"X" * (4095 - len(texts.DESTINATION_LABEL)) + b"\xc2\x9b2J cut
                 (b"Tab\tkept", 6)]
 
 
-def controls_in_destinations_are_shown_visibly(program, workdir):
+# Bytes 80 to 9F that belong to no UTF-8 character: CSI, OSC and ST as 8-bit controls, and a
+# cp1252 file's ellipsis and quotation marks, each shown as <9B> and the rest. The bytes 80 to
+# 9F of valid characters stay, also where the output's buffer cuts one (after its 80); so do
+# the Latin-1 byte E9 and the E2 of a character left cut, whose 80 is then a byte alone.
+C1_BYTE_LEGS = [(b"X" * (4094 - len(texts.DESTINATION_LABEL)) + b"\xe2\x80\x9cquoted\xe2\x80\x9d",
+                 1),
+                (b"x\x9b2Jy", 2), (b"\x9d0;TITLE\x9c", 3), (b"caf\xe9 \x85 \x93cp1252\x94", 4),
+                (b"\xe2\x80 cut", 5), (b"NEL\xc2\x85 and \xe2\x82\xac", 6)]
+
+
+def controls_in_destinations_are_shown_visibly(program, workdir, legs=CONTROL_LEGS, lang=None):
     with open(os.path.join(workdir, "input.txt"), "wb") as f:
-        f.write(b"".join(b"%s\n%d\n" % leg for leg in CONTROL_LEGS))
-    child = spawn(program, workdir)
+        f.write(b"".join(b"%s\n%d\n" % leg for leg in legs))
+    child = spawn(program, workdir, environment={"LANG": lang} if lang else None)
     child.expect_exact(PROMPT)
-    report = texts.shown_at_a_terminal(texts.report(CONTROL_LEGS))
+    report = texts.shown_at_a_terminal(texts.report(legs))
     shown = child.before
     assert shown == report.decode("latin-1").replace("\n", "\r\n"), f"shown: {shown!r}"
     wait_until(lambda: waits_key_at_a_time(child.child_fd), "it sets the terminal for one key")
@@ -891,6 +901,10 @@ SCENARIOS.add("one-key-ends-the-wait", "one key ends the wait and restores the t
 SCENARIOS.add("controls-in-destinations-shown-visibly",
               "the controls in destinations are shown in their visible forms",
               controls_in_destinations_are_shown_visibly)
+for lang in ("C", "C.UTF-8"):
+    SCENARIOS.add(f"c1-bytes-in-destinations-named-{lang.lower().replace('.', '-')}",
+                  f"bytes 80 to 9F that are no UTF-8 are named, <9B>, under LANG={lang}",
+                  controls_in_destinations_are_shown_visibly, C1_BYTE_LEGS, lang)
 # Each signal whose default is to end the process: the four a person or a system sends
 # most, then every other.
 SIGNALS = {

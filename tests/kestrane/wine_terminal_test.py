@@ -4,9 +4,10 @@ show as they were written, whether the file is UTF-8, UTF-8 with a byte-order ma
 (cp1252, and Shift-JIS on a Japanese Windows, even where a line of it alone would pass for
 UTF-8) or UTF-16 with a mark; long lines must show
 whole, with no character cut where the output is written or converted in pieces; controls in
-names must show in their visible forms (C1 in UTF-8 only: in cp1252 C2 85 is "Â…"); the pause
-then waits for a key, and one key ends it with status 0: cmd's pause, and the program's own
-only where cmd cannot be run (its line ended after the key), never after a pause that ran,
+names must show in their visible forms (C1 from UTF-8, and from an ANSI code page's table:
+cp1252's 81, 8D, 8F, 90 and 9D, cp932's 80; but in cp1252 C2 85 is "Â…"); the pause then
+waits for a key, and one key ends it with status 0: cmd's pause, and the program's own only
+where cmd cannot be run (its line ended after the key), never after a pause that ran,
 whatever its exit code (pause_then_fail.exe, a stand-in for cmd, ends with 1). A key pressed
 before the report appeared (pressed by console_keys.exe, since wine's console takes keys from
 the terminal only once a program reads) must be dropped, not end the pause. With its output redirected to a
@@ -28,7 +29,8 @@ import pexpect
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import texts  # noqa: E402
 from scenarios import Scenarios  # noqa: E402
-from wine_terminal import WineConsole, as_shown, japanese_locale, screen_text  # noqa: E402
+from wine_terminal import (WineConsole, ansi_text, as_shown, japanese_locale,  # noqa: E402
+                           screen_text)
 
 NAMES = [("Zürich", "12.5"), ("São Paulo", "100"), ("Kraków", "7.25")]
 # A line of 4,096 bytes fills the output's buffer: it is written in two writes, the first
@@ -53,6 +55,20 @@ def report(names):
 CONTROL_NAMES = [("\x1b]0;title\x07\x1b[2J", "1"), ("bell\x07 DEL\x7f CSI\x9b2J", "2")]
 # In cp1252, "Â…" is C2 85.
 ANSI_CONTROL_NAMES = [("Café Â…\x1b[2J", "3")]
+# The C1 controls of an ANSI code page's table: cp1252's 81, 8D, 8F, 90 and 9D (OSC, with
+# which a name would set the window's title), cp932's 80; beside them, characters of the
+# same code page whose bytes lie in 80 to 9F too (cp1252's "…", cp932's lead bytes).
+CP1252_C1_TRIP = (b"OSC\x9d0;pwned\x07end\r\n1\r\nCaf\xe9 \x81\x8d\x8f\x90\x9d \x85\r\n2\r\n")
+CP932_C1_TRIP = "東京".encode("cp932") + b"\x80x\r\n1\r\n"
+
+
+def ansi_visible_report(content, code_page):
+    """The report of the ANSI trip `content` as a console shows it: the code page's
+    characters, each control in its visible form."""
+    lines = ansi_text(content, code_page).split("\r\n")
+    written = texts.report([(name.encode(), float(cost))
+                            for name, cost in zip(lines[0::2], lines[1::2])])
+    return texts.shown_at_a_terminal(written).decode()
 
 
 def visible_report(names):
@@ -111,6 +127,13 @@ CASES = [
     ("ansi-destination-holding-esc-and-c2-85",
      "an ANSI (cp1252) destination holding ESC and C2 85",
      trip(ANSI_CONTROL_NAMES).encode("cp1252"), report([("Café Â…^[[2J", "3")]), None, ""),
+    # In an ANSI code page the controls are found among the characters that its table gives.
+    ("cp1252-destinations-holding-its-c1-controls",
+     "an ANSI (cp1252) file whose bytes 81, 8D, 8F, 90 and 9D are C1 controls, shown visibly",
+     CP1252_C1_TRIP, ansi_visible_report(CP1252_C1_TRIP, "cp1252"), None, ""),
+    ("cp932-destination-holding-its-c1-control",
+     "a cp932 file whose byte 80 is U+0080, shown visibly on a Japanese Windows",
+     CP932_C1_TRIP, ansi_visible_report(CP932_C1_TRIP, "cp932"), "japanese", ""),
     # Left in the console's input, the key would end the pause before it is seen.
     ("key-pressed-before-the-pause", "a key pressed before the pause, dropped",
      trip(NAMES).encode("utf-8"), report(NAMES),

@@ -92,23 +92,29 @@ def whole_session(program, typed=TYPED, preexec=None, term=None):
     return transcript.getvalue()
 
 
-# Answers from a pipe, read at a terminal: names that would drive it if C listed them as they
-# are (the title set and the screen cleared, the bell, the cursor moved back or to the row's
-# start, DEL, the C1 form of ESC [ in UTF-8); a Tab stays.
+# Answers from a pipe or a file, read at a terminal: names that would drive it if C listed them
+# as they are (the title set and the screen cleared, the bell, the cursor moved back or to the
+# row's start, DEL, the C1 form of ESC [ in UTF-8, and CSI, OSC and ST as bytes that are no
+# UTF-8, which a terminal that takes 8-bit controls acts on); a Tab stays, and so do the bytes
+# 80 to 9F of a valid character.
 CONTROL_ANSWERS = [b"A", b"\x1b]0;title\x07\x1b[2J", b"B", b"\x1b]0;title\x07\x1b[2J",
                    b"bell\x07 and back\x08space", b"A", b"a lone\rCR and DEL\x7f", b"B",
-                   b"a lone\rCR and DEL\x7f", b"CSI\xc2\x9b2J, NEL\xc2\x85 and Tab\t", b"C",
-                   b"D"]
+                   b"a lone\rCR and DEL\x7f", b"CSI\xc2\x9b2J, NEL\xc2\x85 and Tab\t", b"A",
+                   b"x\x9b2Jy \x9d0;TITLE\x9c \xe2\x80\x9cquoted\xe2\x80\x9d \x85", b"C", b"D"]
+
+# How the answers reach the program: a shell command of the file "$1" and the program "$0".
+ANSWERS_FROM = {"pipe": 'cat "$1" | "$0"', "file": '"$0" < "$1"'}
 
 
-def controls_in_names_are_shown_visibly(program):
-    """With the answers from a pipe and the dialogue at a terminal, the whole of it compared."""
+def controls_in_names_are_shown_visibly(program, source="pipe", lang=None):
+    """With the answers from a pipe or a file and the dialogue at a terminal, the whole of it
+    compared."""
     with tempfile.TemporaryDirectory(prefix="morvidant-tty-") as folder:
         answers = os.path.join(folder, "answers.txt")
         with open(answers, "wb") as f:
             f.write(texts.as_typed(CONTROL_ANSWERS))
-        child = pexpect.spawn("sh", ["-c", 'cat "$1" | "$0"', program, answers], timeout=60,
-                              env={"PATH": os.environ.get("PATH", "/usr/bin:/bin")})
+        child = pexpect.spawn("sh", ["-c", ANSWERS_FROM[source], program, answers], timeout=60,
+                              env=environment(lang=lang))
         child.expect(pexpect.EOF)
         child.close()
     expected = texts.morvidant_transcript(CONTROL_ANSWERS)
@@ -157,6 +163,11 @@ KEYS = [
     ("a combining mark deleted with its letter", b"ae\xcc\x81\x7f\r", b"a", None),
     ("a byte that is no UTF-8 kept", b"a\xff" + LEFT + b"b\r", b"ab\xff", b"ab" + REPLACEMENT),
     ("a Latin-1 byte kept", b"Caf\xe9\r", b"Caf\xe9", b"Caf" + REPLACEMENT),
+    ("a byte 80 to 9F that is no UTF-8 kept, and named: CSI, OSC and ST as 8-bit controls",
+     b"x\x9b2Jy\x9d0;T\x9c" + LEFT + b"\x85\r", b"x\x9b2Jy\x9d0;T\x85\x9c",
+     None),
+    ("a character's own bytes 80 to 9F stay", b"\xe2\x80\x9cq\xe2\x80\x9d\r",
+     b"\xe2\x80\x9cq\xe2\x80\x9d", None),
     ("a control inserted with Ctrl-V shown visibly", b"x\x16\x1b[y\x16\x07\r", b"x\x1b[y\x07",
      None),
     ("CR inserted with Ctrl-V", b"x\x16\ry\r", b"x\ry", None),
@@ -846,6 +857,10 @@ SCENARIOS.add("whole-session-non-blocking", "a whole session at a non-blocking t
 SCENARIOS.add("controls-in-names-shown-visibly",
               "the controls in names are shown in their visible forms",
               controls_in_names_are_shown_visibly)
+for lang in ("C", "C.UTF-8"):
+    SCENARIOS.add(f"controls-in-names-from-a-file-shown-visibly-{lang.lower().replace('.', '-')}",
+                  f"the controls in names from a file are shown in their visible forms, under "
+                  f"LANG={lang}", controls_in_names_are_shown_visibly, "file", lang)
 SCENARIOS.add("typed-file-bytes-kept", "a typed EF BB BF and Ctrl-Z are taken as they come",
               session(typed=TYPED_FILE_BYTES))
 SCENARIOS.add("typed-plainly-as-the-line-mode-shows",

@@ -8,7 +8,8 @@ draw such characters. And Ctrl-Z and Enter first on a line (pressed by console_k
 since wine's console drops a Ctrl-Z typed at the terminal) must end the input as its end does,
 and a Ctrl-Z inside a line must stay in the name.
 On code page 932, a Shift-JIS character that a write cuts must show whole. Controls in names
-must be listed in their visible forms, never obeyed.
+must be listed in their visible forms, never obeyed: C1 ones too, from UTF-8 and from the
+table of an ANSI code page (cp1252's 81, 8D, 8F, 90 and 9D, cp932's 80).
 
 Each runs alone (tests/scenarios.py):
 Usage: wine_terminal_test.py --list | SCENARIO PATH-TO-MORVIDANT.EXE PATH-TO-CONSOLE_KEYS.EXE
@@ -24,8 +25,8 @@ import pexpect
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import texts  # noqa: E402
 from scenarios import Scenarios  # noqa: E402
-from wine_terminal import (WineConsole, as_shown, japanese_locale, key_codes,  # noqa: E402
-                           screen_text)
+from wine_terminal import (WineConsole, ansi_text, as_shown, japanese_locale,  # noqa: E402
+                           key_codes, screen_text)
 
 # What the person types (Enter is a CR), each once what comes before it shows.
 TYPED = ["A", "Zürich Büro", "b", "Zürich Büro", "Écran 27″ – São Paulo", "B", "Zurich Buro",
@@ -93,24 +94,45 @@ def shift_jis_cut_by_a_write(program):
     return None
 
 
-def controls_in_names_shown_visibly(program):
-    """A complaint, or None. With the answers from a file, names that hold ESC sequences, BEL,
-    DEL and a C1 control in UTF-8 must be listed with each control in its visible form: the
-    whole screen compared."""
-    answers = [b"A", b"\x1b]0;title\x07\x1b[2J", b"B", b"\x1b]0;title\x07\x1b[2J",
-               b"bell\x07 DEL\x7f CSI\xc2\x9b2J", b"C", b"D"]
+# Names that hold ESC sequences, BEL, DEL and a C1 control in UTF-8.
+CONTROL_ANSWERS = [b"A", b"\x1b]0;title\x07\x1b[2J", b"B", b"\x1b]0;title\x07\x1b[2J",
+                   b"bell\x07 DEL\x7f CSI\xc2\x9b2J", b"C", b"D"]
+# Names in an ANSI code page that hold the C1 controls of its table: cp1252's OSC (9D) and
+# its other four, cp932's 80; beside them its characters whose bytes lie in 80 to 9F too.
+CP1252_C1_ANSWERS = [b"A", b"OSC\x9d0;pwned\x07end", b"A", b"Caf\xe9 \x81\x8d\x8f\x90 \x85",
+                     b"C", b"D"]
+CP932_C1_ANSWERS = [b"A", "東京".encode("cp932") + b"\x80x", b"C", b"D"]
+
+
+def shown_at_a_console(written, code_page):
+    """What a console shows of the bytes `written`, each line UTF-8 where it is valid and
+    else in the ANSI code page `code_page`, with each control in its visible form."""
+    lines = []
+    for line in written.split(b"\n"):
+        try:
+            lines.append(line.decode("utf-8"))
+        except UnicodeDecodeError:
+            lines.append(ansi_text(line, code_page))
+    return texts.shown_at_a_terminal("\n".join(lines).encode()).decode()
+
+
+def controls_in_names_shown_visibly(program, answers=CONTROL_ANSWERS, code_page="cp1252",
+                                    setting=None):
+    """A complaint, or None. With the answers from a file, names that hold controls must be
+    listed with each control in its visible form: the whole screen compared."""
     with tempfile.TemporaryDirectory(prefix="morvidant-wine-") as folder:
         with open(os.path.join(folder, "answers.txt"), "wb") as f:
             f.write(b"".join(answer + b"\r\n" for answer in answers))
         child = pexpect.spawn("sh", ["-c", f"exec wine '{program}' < answers.txt"], cwd=folder,
-                              env=dict(os.environ, LANG="C.UTF-8"), encoding="utf-8",
-                              codec_errors="replace", timeout=60, dimensions=(100, 200))
+                              env=dict(os.environ, **{"LANG": "C.UTF-8", **(setting or {})}),
+                              encoding="utf-8", codec_errors="replace", timeout=60,
+                              dimensions=(100, 200))
         child.expect(pexpect.EOF)
         child.close()
     if child.exitstatus != 0:
         return f"exit status {child.exitstatus}"
     shown = screen_text(child.before)
-    expected = texts.shown_at_a_terminal(texts.morvidant_transcript(answers)).decode()
+    expected = shown_at_a_console(texts.morvidant_transcript(answers), code_page)
     if "".join(shown.split()) != "".join(as_shown(expected).split()):
         return f"the screen shows {shown!r}"
     return None
@@ -190,6 +212,14 @@ SCENARIOS.add("shift-jis-character-cut-by-a-write", "a Shift-JIS character cut b
 SCENARIOS.add("controls-in-names-listed-visibly",
               "controls in names listed in their visible forms",
               lambda program, _console_keys: controls_in_names_shown_visibly(program))
+SCENARIOS.add("cp1252-c1-controls-in-names-listed-visibly",
+              "the C1 controls of cp1252's table in names listed in their visible forms",
+              lambda program, _console_keys: controls_in_names_shown_visibly(
+                  program, CP1252_C1_ANSWERS, "cp1252"))
+SCENARIOS.add("cp932-c1-control-in-a-name-listed-visibly",
+              "cp932's byte 80 in a name listed as <U+0080> on a Japanese Windows",
+              lambda program, _console_keys: controls_in_names_shown_visibly(
+                  program, CP932_C1_ANSWERS, "cp932", japanese_locale()))
 SCENARIOS.add("whole-session", "a whole session at a console, accented names listed as typed",
               whole_session)
 
