@@ -33,6 +33,10 @@ KeyDecoder::Action KeyDecoder::take(unsigned char byte) {
     case State::escapeIntermediate:
     case State::controlSequence:
     case State::singleShift:
+    case State::string:
+    case State::stringEscape:
+    case State::linuxKey:
+    case State::mouseReport:
         break;
     }
     Action action = Action::none;
@@ -47,10 +51,7 @@ KeyDecoder::Action KeyDecoder::takeGround(unsigned char byte) {
         return Action::text;
     }
     if (byte == 0x1B) {
-        state = State::escape;
-        collected[0] = escapeByte;
-        collectedLength = 1;
-        unknownSequence = false;
+        beginEscape();
         return Action::none;
     }
     const char key = static_cast<char>(byte);
@@ -61,7 +62,41 @@ KeyDecoder::Action KeyDecoder::takeGround(unsigned char byte) {
     return action;
 }
 
+void KeyDecoder::beginEscape() {
+    state = State::escape;
+    collected[0] = escapeByte;
+    collectedLength = 1;
+    unknownSequence = false;
+}
+
 bool KeyDecoder::takeSequenceByte(unsigned char byte, Action& action) {
+    switch (state) {
+    case State::string:
+        if (byte == 0x07) {
+            state = State::ground;
+        } else if (byte == 0x1B) {
+            state = State::stringEscape;
+        }
+        return true;
+    case State::stringEscape:
+        if (byte == '\\') {
+            state = State::ground;
+            return true;
+        }
+        // The string is over, cut by a sequence of its own.
+        beginEscape();
+        return takeSequenceByte(byte, action);
+    case State::linuxKey:
+        state = State::ground;
+        return byte >= 0x40 && byte <= 0x7E;
+    case State::mouseReport:
+        if (--reportLeft == 0) {
+            state = State::ground;
+        }
+        return true;
+    default:
+        break;
+    }
     if (state == State::escape || state == State::escapeIntermediate) {
         if (isIntermediate(byte)) {
             state = State::escapeIntermediate;
@@ -71,6 +106,18 @@ bool KeyDecoder::takeSequenceByte(unsigned char byte, Action& action) {
             state = byte == '[' ? State::controlSequence : State::singleShift;
             collected[collectedLength++] = static_cast<char>(byte);
             return true;
+        }
+        if (state == State::escape) {
+            if (std::string_view("]PX^_").find(static_cast<char>(byte)) != std::string_view::npos) {
+                state = State::string;
+                return true;
+            }
+            const char keys[] = {escapeByte, static_cast<char>(byte)};
+            action = boundTo(std::string_view(keys, sizeof keys));
+            if (action != Action::none) {
+                state = State::ground;
+                return true;
+            }
         }
         // ESC and a final byte (Alt and a key sends ESC and its byte) is a whole sequence
         // of its own, none of ours.
@@ -92,6 +139,13 @@ bool KeyDecoder::takeSequenceByte(unsigned char byte, Action& action) {
     if (byte < 0x40 || byte > 0x7E) {
         state = State::ground;
         return false;
+    }
+    if (state == State::controlSequence && collectedLength == 2 && !unknownSequence &&
+        (byte == '[' || byte == 'M')) {
+        // The Linux console's function keys, and a mouse report's three bytes, follow.
+        state = byte == '[' ? State::linuxKey : State::mouseReport;
+        reportLeft = 3;
+        return true;
     }
     if (!unknownSequence) {
         action = finish(static_cast<char>(byte));

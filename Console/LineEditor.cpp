@@ -107,6 +107,20 @@ bool isBlank(char byte) {
     return byte == ' ' || byte == '\t';
 }
 
+// A byte of a word between blanks (Ctrl-Left, Ctrl-W).
+bool isNoBlank(char byte) {
+    return !isBlank(byte);
+}
+
+// A byte of a word of readline's word keys: a letter or digit, or any byte of a character
+// beyond ASCII, which in most scripts is a letter (whatever the locale, as the editor's
+// characters are).
+bool isAlphanumeric(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    const auto lower = static_cast<unsigned char>(value | 0x20U);
+    return value >= 0x80 || (value >= '0' && value <= '9') || (lower >= 'a' && lower <= 'z');
+}
+
 void appendSequence(std::string& out, int count, char final) {
     out += "\x1b[";
     out += std::to_string(count);
@@ -192,10 +206,22 @@ LineEditor::Step LineEditor::apply(KeyDecoder::Action action, unsigned char byte
         moveRight();
         break;
     case Action::wordLeft:
-        moveCursorTo(wordStartBefore(cursorAt));
+        moveCursorTo(wordStartBefore(cursorAt, isNoBlank));
         break;
     case Action::wordRight:
-        moveCursorTo(wordEndAfter(cursorAt));
+        moveCursorTo(wordEndAfter(cursorAt, isNoBlank));
+        break;
+    case Action::backwardWord:
+        moveCursorTo(wordStartBefore(cursorAt, isAlphanumeric));
+        break;
+    case Action::forwardWord:
+        moveCursorTo(wordEndAfter(cursorAt, isAlphanumeric));
+        break;
+    case Action::killWord:
+        deleteRange(cursorAt, wordEndAfter(cursorAt, isAlphanumeric));
+        break;
+    case Action::backwardKillWord:
+        deleteRange(wordStartBefore(cursorAt, isAlphanumeric), cursorAt);
         break;
     case Action::home:
         moveCursorTo(0);
@@ -226,7 +252,7 @@ LineEditor::Step LineEditor::apply(KeyDecoder::Action action, unsigned char byte
         deleteRange(0, cursorAt);
         break;
     case Action::killWordBefore:
-        deleteRange(wordStartBefore(cursorAt), cursorAt);
+        deleteRange(wordStartBefore(cursorAt, isNoBlank), cursorAt);
         break;
     case Action::historyUp:
         historyUp();
@@ -380,21 +406,25 @@ std::size_t LineEditor::previousStop(std::size_t at) const {
     return at;
 }
 
-std::size_t LineEditor::wordStartBefore(std::size_t at) const {
-    while (at > 0 && isBlank(buffer[at - 1])) {
+std::size_t LineEditor::wordStartBefore(std::size_t at, bool (*inWord)(char)) const {
+    while (at > 0 && !inWord(buffer[at - 1])) {
         --at;
     }
-    while (at > 0 && !isBlank(buffer[at - 1])) {
+    while (at > 0 && inWord(buffer[at - 1])) {
         --at;
+    }
+    // A word that begins with a combining mark begins with the character the mark is on.
+    while (at > 0 && joinsPrevious(buffer, at)) {
+        at = characterStart(buffer, at - 1);
     }
     return at;
 }
 
-std::size_t LineEditor::wordEndAfter(std::size_t at) const {
-    while (at < buffer.size() && isBlank(buffer[at])) {
+std::size_t LineEditor::wordEndAfter(std::size_t at, bool (*inWord)(char)) const {
+    while (at < buffer.size() && !inWord(buffer[at])) {
         ++at;
     }
-    while (at < buffer.size() && !isBlank(buffer[at])) {
+    while (at < buffer.size() && inWord(buffer[at])) {
         ++at;
     }
     return at;

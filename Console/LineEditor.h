@@ -23,9 +23,10 @@
 // - Ctrl-V then any byte inserts that byte as it is (ESC, CR, Ctrl-Z, ...), but LF, which no
 //   answer holds: Ctrl-V then LF inserts nothing. A byte of 80 to FF after Ctrl-V joins the
 //   bytes around it into characters as a typed one does.
-// - A word, for the moves and deletes by words, is a run of bytes other than blank and Tab.
-//   Backspace deletes the character before the cursor; Ctrl-W the word before the cursor and
-//   the blanks between it and the cursor.
+// - A word, for Ctrl-Left, Ctrl-Right and Ctrl-W, is a run of bytes other than blank and Tab;
+//   for readline's word keys (Alt-b, Alt-f, Alt-d, Alt-Backspace), a run of ASCII letters and
+//   digits and bytes above 7F. Backspace deletes the character before the cursor; Ctrl-W the
+//   word before the cursor and the blanks between it and the cursor.
 // - Up and Down go through the history: every answer given since the editor was made, but
 //   empty ones and one the same as the answer before it, oldest first, one history for every
 //   prompt. Up from the answer being typed keeps it, and Down past the newest answer brings it
@@ -174,8 +175,10 @@ private:
     void showHistoryEntry(std::size_t index);
     std::size_t nextStop(std::size_t at) const;
     std::size_t previousStop(std::size_t at) const;
-    std::size_t wordStartBefore(std::size_t at) const;
-    std::size_t wordEndAfter(std::size_t at) const;
+    // The start of the word before `at`, and the end of the word after it: `inWord` says
+    // which bytes words are made of.
+    std::size_t wordStartBefore(std::size_t at, bool (*inWord)(char)) const;
+    std::size_t wordEndAfter(std::size_t at, bool (*inWord)(char)) const;
 
     // The edits: each keeps the editor as it was when memory runs out.
     void insert(std::string_view bytes);

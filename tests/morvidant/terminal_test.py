@@ -160,6 +160,19 @@ KEYS = [
     ("a control inserted with Ctrl-V shown visibly", b"x\x16\x1b[y\x16\x07\r", b"x\x1b[y\x07",
      None),
     ("CR inserted with Ctrl-V", b"x\x16\ry\r", b"x\ry", None),
+    ("an OSC string dropped whole", b"x\x1b]0;title\x07y\r", b"xy", None),
+    ("a link's OSC strings dropped whole",
+     b"x\x1b]8;;http://e.com\x1b\\link\x1b]8;;\x1b\\y\r", b"xlinky", None),
+    ("DCS, SOS, PM and APC strings dropped whole",
+     b"a\x1bP1$r0m\x1b\\b\x1bXs\x1b\\c\x1b^p\x1b\\d\x1b_Ga=q\x1b\\e\r", b"abcde", None),
+    ("the Linux console's F1 to F5 dropped whole", b"a\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[Eb\r",
+     b"ab", None),
+    ("an X10 mouse report dropped with its three bytes", b"a\x1b[M !!b\r", b"ab", None),
+    ("rxvt's Ctrl-Left and Ctrl-Right (ESC O d, ESC O c)",
+     b"one two three\x1bOd\x1bOd\x1bOcX\r", b"one twoX three", None),
+    ("Alt-b and Alt-f", b"path/to-file\x1bb\x1bbX\x1bfY\r", b"path/XtoY-file", None),
+    ("Alt-d", b"one two three\x01\x1bf\x1bd\r", b"one three", None),
+    ("Alt-Backspace", b"one two-three\x1b\x7f\r", b"one two-", None),
 ]
 
 
@@ -343,10 +356,10 @@ def expect_the_plain_transcript(child, answers):
     assert got == want, f"shown:\n{got!r}\nnot\n{want!r}"
 
 
-def a_lone_esc_then_keys_typed_later(program, later, name):
-    """`ab`, Esc, and once the program has read it, 0.4 s later keys that could continue an
-    escape sequence (`later`): only the Esc is dropped, and the keys are taken as typed. The
-    whole transcript is the one of `name` typed plainly."""
+def a_lone_esc_then_keys_typed_later(program, later, name, cut=b"\x1b"):
+    """`ab`, Esc (or the start of a string or a report, `cut`), and once the program has read
+    it, 0.4 s later keys that could continue it (`later`): what came of it is dropped, and the
+    keys are taken as typed. The whole transcript is the one of `name` typed plainly."""
     answers = [b"A", name, b"C", b"D"]
     child = spawn_editing(program, term="xterm-256color")
     child.expect_exact(at_the_terminal(texts.morvidant_dialogue(answers)[0]))
@@ -355,7 +368,7 @@ def a_lone_esc_then_keys_typed_later(program, later, name):
     child.send(b"ab")
     child.expect_exact(b"ab")
     before = bytes_read(child.pid)
-    child.send(b"\x1b")
+    child.send(cut)
     wait = time.monotonic() + 60
     while bytes_read(child.pid) == before:
         assert time.monotonic() < wait, "the Esc is never read"
@@ -830,6 +843,12 @@ SCENARIOS.add("a-lone-esc-then-o-typed-later",
 SCENARIOS.add("a-lone-esc-then-bracket-typed-later",
               "a lone Esc, then [ and a name typed later: the Esc alone is dropped",
               a_lone_esc_then_keys_typed_later, b"[1999 Tokyo", b"ab[1999 Tokyo")
+SCENARIOS.add("an-osc-string-cut-then-keys-typed-later",
+              "an OSC string cut short, then keys typed later: they are taken as typed",
+              a_lone_esc_then_keys_typed_later, b"tle", b"abtle", b"\x1b]0;ti")
+SCENARIOS.add("a-mouse-report-cut-then-keys-typed-later",
+              "a mouse report cut short, then keys typed later: they are taken as typed",
+              a_lone_esc_then_keys_typed_later, b"cd", b"abcd", b"\x1b[M!")
 SCENARIOS.add("each-ending-gives-the-terminal-back",
               "D, the end of the input, Ctrl-C, Ctrl-\\, SIGTERM and SIGHUP give the terminal back",
               each_ending_gives_the_terminal_back)
