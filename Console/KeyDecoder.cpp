@@ -46,7 +46,39 @@ KeyDecoder::Action KeyDecoder::take(unsigned char byte) {
     return action;
 }
 
+void KeyDecoder::setTerminalKeys(const TerminalKeys& keys) {
+    terminal = keys;
+    printableTerminalKey = false;
+    for (const int key : {keys.erase, keys.kill, keys.wordErase, keys.literalNext}) {
+        printableTerminalKey = printableTerminalKey || (key >= 0x20 && key != 0x7F);
+    }
+}
+
+KeyDecoder::Action KeyDecoder::terminalKeyAction(unsigned char byte) const {
+    // In the order the line mode tries them, should two be the same byte.
+    if (byte == terminal.erase) {
+        return Action::deleteBackward;
+    }
+    if (byte == terminal.wordErase) {
+        return Action::killWordBefore;
+    }
+    if (byte == terminal.kill) {
+        return Action::killToStart;
+    }
+    if (byte == terminal.literalNext) {
+        return Action::quotedInsert;
+    }
+    return Action::none;
+}
+
 KeyDecoder::Action KeyDecoder::takeGround(unsigned char byte) {
+    const Action own = terminalKeyAction(byte);
+    if (own != Action::none) {
+        if (own == Action::quotedInsert) {
+            state = State::literalNext;
+        }
+        return own;
+    }
     if (byte >= 0x20 && byte != 0x7F) {
         return Action::text;
     }

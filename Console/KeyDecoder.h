@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TerminalKeys.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -10,6 +12,10 @@
 // - A byte of 20 to 7E or 80 to FF is text, and so is Tab; the editor joins text bytes into
 //   characters.
 // - Every other key is a row of `keyBindings` below, each bound once.
+// - The terminal's own keys (setTerminalKeys()) come before the table and before text: erase
+//   is Backspace, kill Ctrl-U, werase Ctrl-W and lnext Ctrl-V, as in the terminal's line
+//   mode, whatever key they are (after stty lnext ^P, Ctrl-P is no Up). Outside a sequence
+//   only: the bytes of a sequence, and the byte after lnext, are what they are there.
 // - ESC begins an escape sequence: ESC [ then parameter bytes (30 to 3F), intermediate bytes
 //   (20 to 2F) and a final byte (40 to 7E); or ESC O then a final byte. ESC [ 1 and a letter
 //   is the letter's key (ESC [ 1 A is Up). ESC then another byte of 30 to 7E (what Alt and a
@@ -66,12 +72,16 @@ public:
         Action action;
     };
 
+    // Binds the terminal's keys from now on, in place of those bound before.
+    void setTerminalKeys(const TerminalKeys& keys);
+
     // Drops any sequence begun: the next byte is taken afresh.
     void reset() { state = State::ground; }
 
     // Whether `byte`, taken now, would be text: taking it changes nothing then.
     bool takesAsText(unsigned char byte) const {
-        return state == State::ground && byte >= 0x20 && byte != 0x7F;
+        return state == State::ground && byte >= 0x20 && byte != 0x7F &&
+               !(printableTerminalKey && terminalKeyAction(byte) != Action::none);
     }
 
     // Takes one byte typed and says what it does.
@@ -102,6 +112,8 @@ private:
     };
 
     Action takeGround(unsigned char byte);
+    // What `byte` does as one of the terminal's keys: `none` when it is none of them.
+    Action terminalKeyAction(unsigned char byte) const;
     // Takes a byte inside an escape sequence; false when the byte can continue none, which
     // ends the sequence, dropped, and is then to be taken afresh.
     bool takeSequenceByte(unsigned char byte, Action& action);
@@ -114,6 +126,8 @@ private:
     std::size_t collectedLength = 0;
     bool unknownSequence = false; // an intermediate byte or too many parameters came
     unsigned char reportLeft = 0;
+    TerminalKeys terminal;
+    bool printableTerminalKey = false; // one of `terminal` is a byte that would be text
 };
 
 // Every key, bound once: the bytes that terminals send for it, and what it does.

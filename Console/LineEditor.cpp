@@ -168,16 +168,20 @@ LineEditor::Step LineEditor::take(char byte) {
         afterCarriageReturn = false;
         return Step::editing;
     }
+    step = takeKey(value);
+    afterCarriageReturn = step == Step::answered && value == '\r';
+    return step;
+}
+
+LineEditor::Step LineEditor::takeKey(unsigned char byte) {
     // The decoder as it was, so that a byte whose edit ran out of memory is not taken.
     const KeyDecoder before = keys;
     try {
-        step = apply(keys.take(value), value);
+        return apply(keys.take(byte), byte);
     } catch (...) {
         keys = before;
         throw;
     }
-    afterCarriageReturn = step == Step::answered && value == '\r';
-    return step;
 }
 
 LineEditor::Step LineEditor::apply(KeyDecoder::Action action, unsigned char byte) {

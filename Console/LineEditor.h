@@ -126,6 +126,10 @@ public:
     const std::string& text() const { return buffer; }
     std::size_t cursor() const { return cursorAt; }
 
+    // Binds the terminal's own editing keys, as the user's settings hold them now, from the
+    // next byte on (KeyDecoder.h); they win over the editor's own use of those keys.
+    void useTerminalKeys(const TerminalKeys& terminalKeys) { keys.setTerminalKeys(terminalKeys); }
+
     // Whether the next byte is taken as it is, whatever it is (after Ctrl-V): a caller whose
     // terminal turns some keys into signals lets them through as bytes meanwhile.
     bool takesNextByteAsIs() const { return keys.takesNextByteAsIs(); }
@@ -161,6 +165,8 @@ private:
         }
     };
 
+    // Takes a byte that is no text as the decoder finds it; as it was when memory runs out.
+    Step takeKey(unsigned char byte);
     // Does what the decoder found `byte` to do.
     Step apply(KeyDecoder::Action action, unsigned char byte);
     void takeTextByte(unsigned char byte);

@@ -272,6 +272,71 @@ TEST(LineEditor, EditingKeysChangeTheAnswerAsTheyShould) {
     expectAnswers(std::begin(cases), std::end(cases));
 }
 
+TEST(LineEditor, TheTerminalsOwnKeysActAsInItsLineModeAndWinOverTheEditors) {
+    // stty erase ^B kill ^X werase ^T lnext ^P, and the defaults' keys.
+    TerminalKeys moved;
+    moved.erase = 0x02;
+    moved.kill = 0x18;
+    moved.wordErase = 0x14;
+    moved.literalNext = 0x10;
+    TerminalKeys defaults;
+    defaults.erase = 0x7F;
+    defaults.kill = 0x15;
+    defaults.wordErase = 0x17;
+    defaults.literalNext = 0x16;
+    TerminalKeys printable; // stty erase '#' kill '@', as terminals had them once
+    printable.erase = '#';
+    printable.kill = '@';
+    const TerminalKeys none; // every one disabled
+    struct {
+        const char* why;
+        const TerminalKeys& terminal;
+        std::string keys;
+        std::string answer;
+    } const cases[] = {
+        {"erase deletes the character before the cursor, not Left", moved, "abc\x02", "ab"},
+        {"erase on a UTF-8 character deletes it whole", moved, "caf\xc3\xa9\x02", "caf"},
+        {"kill deletes to the start", moved, "abc" + left + "\x18", "c"},
+        {"werase deletes the word before the cursor", moved, "one two\x14", "one "},
+        {"lnext takes the next byte as it is, not Up", moved,
+         "a\x10\x01"
+         "b",
+         "a\x01"
+         "b"},
+        {"lnext then itself", moved, "\x10\x10", "\x10"},
+        {"lnext then another of the terminal's keys", moved, "ab\x10\x18", "ab\x18"},
+        {"the editor's own keys stay where no terminal key is", moved,
+         "one two\x17x\x7f\x16\x1b" + left + "\x15", "\x1b"},
+        {"the defaults are the editor's keys", defaults, "one two\x17\x16\x01x\x7f", "one \x01"},
+        {"a printable erase and kill", printable, "ab#c@de", "de"},
+        {"printable keys after lnext are text", printable, "\x16#\x16@", "#@"},
+        {"disabled keys bind nothing", none,
+         "ab\x18\x14"
+         "c",
+         "abc"},
+        {"no terminal key inside an escape sequence", printable, "ab" + left + "\x1b[#D", "ab"},
+    };
+    for (const auto& row : cases) {
+        Session session("> ", 80);
+        session.editor.useTerminalKeys(row.terminal);
+        session.type(row.keys);
+        expectShown(session, "> ", 80, row.why);
+        session.type("\r");
+        EXPECT_EQ(session.answers, std::vector<std::string>{row.answer}) << row.why;
+    }
+    // Bound anew: the keys bound before are the editor's again.
+    Session session("> ", 80);
+    session.editor.useTerminalKeys(moved);
+    session.type("ab\x02");
+    session.editor.useTerminalKeys(defaults);
+    session.type("c\x02X\x10\r");
+    EXPECT_EQ(session.answers, std::vector<std::string>{"aXc"});
+    EXPECT_FALSE(session.editor.takesNextByteAsIs());
+    session.editor.useTerminalKeys(moved);
+    session.type("x\x10");
+    EXPECT_TRUE(session.editor.takesNextByteAsIs());
+}
+
 TEST(LineEditor, OnlyAfterCtrlVIsTheNextByteTakenAsItIs) {
     struct {
         const char* keys;
@@ -347,7 +412,10 @@ TEST(LineEditor, StringsReportsAndOtherTerminalsKeysAreDroppedWhole) {
         {"a string of any length", "x\x1b]2;" + longTitle + "\x07y", "xy"},
         {"controls, DEL and high bytes inside a string are dropped with it",
          "x\x1b]0;\r\n\x03\x7f\x16\xc3\xa9\x9c\x07y", "xy"},
-        {"a DCS string ends at ESC \\, not at BEL", "x\x1bPa\x07b\x1b\\y", "xy"},
+        {"BEL ends a DCS string too",
+         "x\x1bPa\x07"
+         "b",
+         "xb"},
         {"an ESC inside a string that no \\ follows ends it and begins a key", "ab\x1b]0;t\x1b[DX",
          "aXb"},
         {"the string's ESC then ESC: the second begins a key", "ab\x1b]t\x1b\x1b[DX", "aXb"},

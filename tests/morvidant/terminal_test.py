@@ -378,8 +378,9 @@ def a_lone_esc_then_keys_typed_later(program, later, name, cut=b"\x1b"):
     expect_the_plain_transcript(child, answers)
 
 
-def in_a_shell(shell_name):
-    shell = spawn_editing(shell_name, ["-i"], prompt="$ ")
+def in_a_shell(shell_name, lang=None):
+    arguments = ["--norc", "--noprofile", "-i"] if shell_name == "bash" else ["-i"]
+    shell = spawn_editing(shell_name, arguments, prompt="$ ", lang=lang)
     shell.expect_exact(b"$ ")
     return shell
 
@@ -567,6 +568,56 @@ def signal_keys_inserted_with_ctrl_v(program):
     shell.expect_exact(at_the_terminal(texts.OPTION_PROMPT))
     shell.send(b"D\r")
     shell.expect_exact(b"\r\n" + at_the_terminal(next(shown)) + b"$ ")
+    shell.sendline(b"echo status $?")
+    shell.expect(rb"status (\d+)\r\n")
+    status = int(shell.match.group(1))
+    shell.sendline(b"exit")
+    shell.close(force=True)
+    assert status == 0, f"exit status {status}"
+
+
+def the_terminals_own_keys(program, shell_name, lang):
+    """After `stty kill ^X werase ^T lnext ^P` in the shell, those keys act as in the line
+    mode: Ctrl-T deletes a word, Ctrl-P inserts the next key's byte (Ctrl-C too, with the
+    signals off meanwhile) rather than recalling the history. Stopped with Ctrl-Z, the user
+    disables werase and moves kill to ^Y: after fg, Ctrl-Y deletes to the start and Ctrl-T
+    does nothing. C lists the names."""
+    answers = [b"A", b"abc ", b"A", b"Desk\x03Lamp", b"A", b"kept", b"C", b"D"]
+    screens = texts.morvidant_dialogue(answers)
+    shell = in_a_shell(shell_name, lang)
+    shell.sendline(b"stty kill ^X werase ^T lnext ^P")
+    shell.expect_exact(b"$ ")
+    shell.sendline(f"'{program}'".encode())
+    shell.expect_exact(at_the_terminal(screens[0]))
+    shell.send(b"A\r")
+    shell.expect_exact(b"\r\n" + at_the_terminal(screens[1]))
+    shell.send(b"abc defx\x14\r")
+    shell.expect_exact(b"\r\n" + at_the_terminal(screens[2]))
+    shell.send(b"A\r")
+    shell.expect_exact(b"\r\n" + at_the_terminal(screens[3]))
+    shell.send(b"Desk\x10")
+    wait = time.monotonic() + 60
+    while termios.tcgetattr(shell.child_fd)[3] & termios.ISIG:
+        assert time.monotonic() < wait, "after lnext the signals stay on"
+        time.sleep(0.005)
+    shell.send(b"\x03Lamp\r")
+    shell.expect_exact(b"\r\n" + at_the_terminal(screens[4]))
+    shell.sendcontrol("z")
+    shell.expect_exact(b"$ ")
+    shell.sendline(b"stty werase undef kill ^Y")
+    shell.expect_exact(b"$ ")
+    shell.sendline(b"fg")
+    shell.expect_exact(at_the_terminal(texts.OPTION_PROMPT))
+    wait_for_the_mode(shell, "after fg the mode is never set")
+    shell.send(b"A\r")
+    shell.expect_exact(b"\r\n" + at_the_terminal(texts.SYSTEM_NAME_PROMPT))
+    shell.send(b"gone\x19kept\x14\r")
+    for typed, shown in zip([b"C\r", b"D\r"], screens[6:]):
+        shell.expect_exact(b"\r\n" + at_the_terminal(shown))
+        shell.send(typed)
+    # (bash writes its bracketed paste's mode before its prompt.)
+    shell.expect_exact(b"\r\n" + at_the_terminal(screens[-1]))
+    shell.expect_exact(b"$ ")
     shell.sendline(b"echo status $?")
     shell.expect(rb"status (\d+)\r\n")
     status = int(shell.match.group(1))
@@ -819,6 +870,11 @@ SCENARIOS.add("tabs-near-the-rows-end-as-the-line-mode-echoes-them",
 SCENARIOS.add("typed-file-bytes-kept-in-the-editor",
               "in the editor too a typed EF BB BF is kept, and Ctrl-V ESC shown as ^[",
               session(typed=TYPED_FILE_BYTES_EDITED, term="xterm"))
+for shell_name in ("dash", "bash"):
+    for lang in ("C", "C.UTF-8"):
+        SCENARIOS.add(f"the-terminals-own-keys-under-{shell_name}-{lang.lower().replace('.', '-')}",
+                      f"stty's kill, werase and lnext act, and change while stopped, under "
+                      f"{shell_name} and LANG={lang}", the_terminals_own_keys, shell_name, lang)
 SCENARIOS.add("dumb-terminals-keep-their-line-mode",
               "TERM unset, empty or dumb keeps the terminal's line mode",
               dumb_terminals_keep_their_line_mode)
