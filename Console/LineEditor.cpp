@@ -107,6 +107,20 @@ bool isBlank(char byte) {
     return byte == ' ' || byte == '\t';
 }
 
+// A byte of a word between blanks (Ctrl-Left, Ctrl-W).
+bool isNoBlank(char byte) {
+    return !isBlank(byte);
+}
+
+// A byte of a word of readline's word keys: a letter or digit, or any byte of a character
+// beyond ASCII, which in most scripts is a letter (whatever the locale, as the editor's
+// characters are).
+bool isAlphanumeric(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    const auto lower = static_cast<unsigned char>(value | 0x20U);
+    return value >= 0x80 || (value >= '0' && value <= '9') || (lower >= 'a' && lower <= 'z');
+}
+
 void appendSequence(std::string& out, int count, char final) {
     out += "\x1b[";
     out += std::to_string(count);
@@ -123,7 +137,7 @@ void LineEditor::startAnswer(std::string_view newPrompt, int newColumns) {
     cursorAt = 0;
     historyAt = history.size();
     draft.clear();
-    sequence = Sequence::none;
+    keys.reset();
     cutLength = 0;
     dropping = false;
     // A prompt that fills its last row leaves the terminal in its pending wrap.
@@ -149,39 +163,111 @@ LineEditor::Step LineEditor::take(char byte) {
         afterCarriageReturn = step == Step::answered && value == '\r';
         return step;
     }
-    switch (sequence) {
-    case Sequence::literalNext:
-        if (value >= 0x80) {
-            takeTextByte(value);
-        } else if (value != '\n') {
-            flushCutCharacter();
-            insert(std::string_view(&byte, 1));
-        }
-        sequence = Sequence::none;
-        break;
-    case Sequence::escape:
-    case Sequence::escapeIntermediate:
-    case Sequence::controlSequence:
-    case Sequence::singleShift:
-        if (!takeSequenceByte(value)) {
-            step = takeGround(value);
-        }
-        break;
-    case Sequence::none:
-        step = takeGround(value);
-        break;
+    if (keys.takesAsText(value)) {
+        takeTextByte(value); // the decoder stays as it is
+        afterCarriageReturn = false;
+        return Step::editing;
     }
+    step = takeKey(value);
     afterCarriageReturn = step == Step::answered && value == '\r';
     return step;
 }
 
-LineEditor::Step LineEditor::takeGround(unsigned char byte) {
-    if (byte >= 0x20 && byte != 0x7F) {
+LineEditor::Step LineEditor::takeKey(unsigned char byte) {
+    // The decoder as it was, so that a byte whose edit ran out of memory is not taken.
+    const KeyDecoder before = keys;
+    try {
+        return apply(keys.take(byte), byte);
+    } catch (...) {
+        keys = before;
+        throw;
+    }
+}
+
+LineEditor::Step LineEditor::apply(KeyDecoder::Action action, unsigned char byte) {
+    using Action = KeyDecoder::Action;
+    if (action == Action::text || (action == Action::literal && byte >= 0x80)) {
         takeTextByte(byte);
         return Step::editing;
     }
     flushCutCharacter();
-    return takeControl(byte);
+    switch (action) {
+    case Action::none:
+    case Action::text:
+    case Action::quotedInsert:
+        break;
+    case Action::literal:
+        // No answer holds an LF.
+        if (byte != '\n') {
+            const char single = static_cast<char>(byte);
+            insert(std::string_view(&single, 1));
+        }
+        break;
+    case Action::left:
+        moveLeft();
+        break;
+    case Action::right:
+        moveRight();
+        break;
+    case Action::wordLeft:
+        moveCursorTo(wordStartBefore(cursorAt, isNoBlank));
+        break;
+    case Action::wordRight:
+        moveCursorTo(wordEndAfter(cursorAt, isNoBlank));
+        break;
+    case Action::backwardWord:
+        moveCursorTo(wordStartBefore(cursorAt, isAlphanumeric));
+        break;
+    case Action::forwardWord:
+        moveCursorTo(wordEndAfter(cursorAt, isAlphanumeric));
+        break;
+    case Action::killWord:
+        deleteRange(cursorAt, wordEndAfter(cursorAt, isAlphanumeric));
+        break;
+    case Action::backwardKillWord:
+        deleteRange(wordStartBefore(cursorAt, isAlphanumeric), cursorAt);
+        break;
+    case Action::home:
+        moveCursorTo(0);
+        break;
+    case Action::end:
+        moveCursorTo(buffer.size());
+        break;
+    case Action::deleteBackward:
+        if (cursorAt > 0) {
+            deleteRange(previousStop(cursorAt), cursorAt);
+        }
+        break;
+    case Action::deleteForward:
+        deleteUnderCursor();
+        break;
+    case Action::deleteOrEnd:
+        if (buffer.empty()) {
+            // The emptied answer is shown before the input ends.
+            drawMarked();
+            return Step::endOfInput;
+        }
+        deleteUnderCursor();
+        break;
+    case Action::killToEnd:
+        deleteRange(cursorAt, buffer.size());
+        break;
+    case Action::killToStart:
+        deleteRange(0, cursorAt);
+        break;
+    case Action::killWordBefore:
+        deleteRange(wordStartBefore(cursorAt, isNoBlank), cursorAt);
+        break;
+    case Action::historyUp:
+        historyUp();
+        break;
+    case Action::historyDown:
+        historyDown();
+        break;
+    case Action::enter:
+        return enter();
+    }
+    return Step::editing;
 }
 
 void LineEditor::takeTextByte(unsigned char byte) {
@@ -225,162 +311,13 @@ void LineEditor::flushCutCharacter() {
     cutLength = 0;
 }
 
-LineEditor::Step LineEditor::takeControl(unsigned char byte) {
-    switch (byte) {
-    case 0x01: // Ctrl-A
-        moveCursorTo(0);
-        break;
-    case 0x02: // Ctrl-B
-        moveLeft();
-        break;
-    case 0x04: // Ctrl-D
-        if (buffer.empty()) {
-            // The emptied answer is shown before the input ends.
-            drawMarked();
-            return Step::endOfInput;
-        }
-        deleteUnderCursor();
-        break;
-    case 0x05: // Ctrl-E
-        moveCursorTo(buffer.size());
-        break;
-    case 0x06: // Ctrl-F
-        moveRight();
-        break;
-    case 0x08: // Ctrl-H
-    case 0x7F: // DEL
-        if (cursorAt > 0) {
-            deleteRange(previousStop(cursorAt), cursorAt);
-        }
-        break;
-    case '\t':
-        insert("\t");
-        break;
-    case '\n':
-    case '\r':
-        return enter();
-    case 0x0B: // Ctrl-K
-        deleteRange(cursorAt, buffer.size());
-        break;
-    case 0x0E: // Ctrl-N
-        historyDown();
-        break;
-    case 0x10: // Ctrl-P
-        historyUp();
-        break;
-    case 0x15: // Ctrl-U
-        deleteRange(0, cursorAt);
-        break;
-    case 0x16: // Ctrl-V
-        sequence = Sequence::literalNext;
-        break;
-    case 0x17: // Ctrl-W
-        deleteRange(wordStartBefore(cursorAt), cursorAt);
-        break;
-    case 0x1B: // ESC
-        sequence = Sequence::escape;
-        break;
-    default:
-        break;
-    }
-    return Step::editing;
-}
-
 bool LineEditor::inSequence() const {
-    return afterCarriageReturn || sequence == Sequence::escape ||
-           sequence == Sequence::escapeIntermediate || sequence == Sequence::controlSequence ||
-           sequence == Sequence::singleShift;
+    return afterCarriageReturn || keys.inSequence();
 }
 
 void LineEditor::endSequence() {
     afterCarriageReturn = false;
-    if (sequence != Sequence::literalNext) {
-        sequence = Sequence::none;
-    }
-}
-
-bool LineEditor::takeSequenceByte(unsigned char byte) {
-    if (sequence == Sequence::escape || sequence == Sequence::escapeIntermediate) {
-        if (byte >= 0x20 && byte <= 0x2F) {
-            sequence = Sequence::escapeIntermediate;
-            return true;
-        }
-        if (sequence == Sequence::escape && (byte == '[' || byte == 'O')) {
-            sequence = byte == '[' ? Sequence::controlSequence : Sequence::singleShift;
-            parameterCount = 0;
-            unknownSequence = false;
-            return true;
-        }
-        // ESC and a final byte (Alt and a key sends ESC and its byte) is a whole sequence
-        // of its own, none of ours.
-        sequence = Sequence::none;
-        return byte >= 0x30 && byte <= 0x7E;
-    }
-    if (byte >= 0x30 && byte <= 0x3F) {
-        if (parameterCount < sizeof parameters) {
-            parameters[parameterCount++] = static_cast<char>(byte);
-        } else {
-            unknownSequence = true;
-        }
-        return true;
-    }
-    if (byte >= 0x20 && byte <= 0x2F) {
-        unknownSequence = true;
-        return true;
-    }
-    if (byte < 0x40 || byte > 0x7E) {
-        sequence = Sequence::none;
-        return false;
-    }
-    if (!unknownSequence) {
-        runSequence(static_cast<char>(byte));
-    }
-    sequence = Sequence::none;
-    return true;
-}
-
-void LineEditor::runSequence(char final) {
-    const Sequence kind = sequence;
-    const std::string_view given(parameters, parameterCount);
-    const bool plain = given.empty() || (kind == Sequence::controlSequence && given == "1");
-    if (plain) {
-        switch (final) {
-        case 'A':
-            historyUp();
-            return;
-        case 'B':
-            historyDown();
-            return;
-        case 'C':
-            moveRight();
-            return;
-        case 'D':
-            moveLeft();
-            return;
-        case 'H':
-            moveCursorTo(0);
-            return;
-        case 'F':
-            moveCursorTo(buffer.size());
-            return;
-        default:
-            break;
-        }
-    }
-    if (kind != Sequence::controlSequence) {
-        return;
-    }
-    if (given == "1;5" && final == 'C') {
-        moveCursorTo(wordEndAfter(cursorAt));
-    } else if (given == "1;5" && final == 'D') {
-        moveCursorTo(wordStartBefore(cursorAt));
-    } else if (final == '~' && (given == "1" || given == "7")) {
-        moveCursorTo(0);
-    } else if (final == '~' && (given == "4" || given == "8")) {
-        moveCursorTo(buffer.size());
-    } else if (final == '~' && given == "3") {
-        deleteUnderCursor();
-    }
+    keys.endSequence();
 }
 
 LineEditor::Step LineEditor::enter() {
@@ -473,21 +410,25 @@ std::size_t LineEditor::previousStop(std::size_t at) const {
     return at;
 }
 
-std::size_t LineEditor::wordStartBefore(std::size_t at) const {
-    while (at > 0 && isBlank(buffer[at - 1])) {
+std::size_t LineEditor::wordStartBefore(std::size_t at, bool (*inWord)(char)) const {
+    while (at > 0 && !inWord(buffer[at - 1])) {
         --at;
     }
-    while (at > 0 && !isBlank(buffer[at - 1])) {
+    while (at > 0 && inWord(buffer[at - 1])) {
         --at;
+    }
+    // A word that begins with a combining mark begins with the character the mark is on.
+    while (at > 0 && joinsPrevious(buffer, at)) {
+        at = characterStart(buffer, at - 1);
     }
     return at;
 }
 
-std::size_t LineEditor::wordEndAfter(std::size_t at) const {
-    while (at < buffer.size() && isBlank(buffer[at])) {
+std::size_t LineEditor::wordEndAfter(std::size_t at, bool (*inWord)(char)) const {
+    while (at < buffer.size() && !inWord(buffer[at])) {
         ++at;
     }
-    while (at < buffer.size() && !isBlank(buffer[at])) {
+    while (at < buffer.size() && inWord(buffer[at])) {
         ++at;
     }
     return at;
@@ -699,7 +640,7 @@ void LineEditor::dropAnswer() {
     std::string().swap(draft);
     cursorAt = 0;
     historyAt = history.size();
-    sequence = Sequence::none;
+    keys.reset();
     cutLength = 0;
     // The answer shown stays on the screen, as output() leaves it: `drawing` says where, for
     // the Enter that ends the line. No redraw is made of an answer dropped.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeyDecoder.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,42 +18,27 @@
 //   or whose sequence the next byte breaks, is a character of its own, kept as it is and shown
 //   as U+FFFD. A character followed by combining marks (zero columns) moves and is deleted as
 //   one. The columns are those of characterColumns() (CharacterWidth.h).
-// - Printable bytes (20 to 7E, and 80 to FF as above) and Tab are inserted at the cursor.
+// - The keys are KeyDecoder's (KeyDecoder.h): each byte is text, a key's action, or part of
+//   a sequence. Text and Tab are inserted at the cursor.
 // - Ctrl-V then any byte inserts that byte as it is (ESC, CR, Ctrl-Z, ...), but LF, which no
 //   answer holds: Ctrl-V then LF inserts nothing. A byte of 80 to FF after Ctrl-V joins the
 //   bytes around it into characters as a typed one does.
-// - Left and Right, and Ctrl-B and Ctrl-F: a character back or on (ESC [ D, ESC [ C, ESC O D,
-//   ESC O C). Ctrl-Left and Ctrl-Right (ESC [ 1 ; 5 D and C): to the start of the word before
-//   the cursor, to the end of the word after it; a word is a run of bytes other than blank and
-//   Tab.
-// - Home (ESC [ H, ESC O H, ESC [ 1 ~, ESC [ 7 ~, Ctrl-A), End (ESC [ F, ESC O F, ESC [ 4 ~,
-//   ESC [ 8 ~, Ctrl-E).
-// - Backspace (DEL, Ctrl-H) deletes the character before the cursor; Delete (ESC [ 3 ~) the one
-//   under it; Ctrl-K to the end, Ctrl-U to the start; Ctrl-W the word before the cursor and the
-//   blanks between it and the cursor.
-// - Up and Down (ESC [ A, ESC [ B, ESC O A, ESC O B, Ctrl-P, Ctrl-N) go through the history:
-//   every answer given since the editor was made, but empty ones and one the same as the answer
-//   before it, oldest first, one history for every prompt. Up from the answer being typed keeps
-//   it, and Down past the newest answer brings it back; an edit of an answer from the history
-//   is kept until Up or Down leaves it, as at the Windows console, and the history itself never
-//   changes but by a new answer.
+// - A word, for Ctrl-Left, Ctrl-Right and Ctrl-W, is a run of bytes other than blank and Tab;
+//   for readline's word keys (Alt-b, Alt-f, Alt-d, Alt-Backspace), a run of ASCII letters and
+//   digits and bytes above 7F. Backspace deletes the character before the cursor; Ctrl-W the
+//   word before the cursor and the blanks between it and the cursor.
+// - Up and Down go through the history: every answer given since the editor was made, but
+//   empty ones and one the same as the answer before it, oldest first, one history for every
+//   prompt. Up from the answer being typed keeps it, and Down past the newest answer brings it
+//   back; an edit of an answer from the history is kept until Up or Down leaves it, as at the
+//   Windows console, and the history itself never changes but by a new answer.
 // - Enter (CR or LF) ends the answer. LF just after the CR that ended an answer is the rest of
 //   that line end and is dropped, so that CR LF is one Enter; once the caller has ended the
 //   sequence (endSequence(), when no byte came for a short while), an LF is an Enter again.
 // - Ctrl-D on an empty answer is the end of the input; elsewhere it deletes the character under
 //   the cursor.
-// - ESC begins an escape sequence: ESC [ then parameter bytes (30 to 3F), intermediate bytes
-//   (20 to 2F) and a final byte (40 to 7E); or ESC O then a final byte. A sequence that is no
-//   key above (bracketed paste's ESC [ 200 ~ and ESC [ 201 ~ among them) is dropped whole. A
-//   byte that can continue no sequence ends it: the sequence so far is dropped and the byte is
-//   taken afresh. ESC then another byte of 30 to 7E (what Alt and a key sends), or ESC,
-//   intermediate bytes and such a final byte, is a sequence too, dropped whole; ESC then any
-//   other byte (a control, DEL, a byte above 7F) drops the ESC only, so ESC ESC drops the
-//   first. Whatever a sequence's length, it needs no memory. A key sends its sequence in one
-//   burst: the caller that finds the bytes so far ending inside one (inSequence()), and no more
-//   coming for a short while, ends it (endSequence()), so that a lone Esc followed much later by
-//   a key drops the Esc only, and the keys after it are taken as typed.
-// - Every other control byte (NUL, Ctrl-C if it ever comes, Ctrl-G, ...) is dropped.
+// - A sequence that is no key is dropped whole, with no memory; one cut short, and ended by
+//   the caller, drops what came of it, and the keys after it are taken as typed.
 //
 // What is written (VT100 sequences, no query of the terminal ever):
 // - A character typed at the end of the answer is echoed as it is, once it is whole (the bytes
@@ -139,9 +126,13 @@ public:
     const std::string& text() const { return buffer; }
     std::size_t cursor() const { return cursorAt; }
 
+    // Binds the terminal's own editing keys, as the user's settings hold them now, from the
+    // next byte on (KeyDecoder.h); they win over the editor's own use of those keys.
+    void useTerminalKeys(const TerminalKeys& terminalKeys) { keys.setTerminalKeys(terminalKeys); }
+
     // Whether the next byte is taken as it is, whatever it is (after Ctrl-V): a caller whose
     // terminal turns some keys into signals lets them through as bytes meanwhile.
-    bool takesNextByteAsIs() const { return sequence == Sequence::literalNext; }
+    bool takesNextByteAsIs() const { return keys.takesNextByteAsIs(); }
 
     // The terminal is `columns` wide now: the prompt's row and the answer are drawn again.
     // Whether the terminal rewrapped the rows already drawn is not known: the redraw starts
@@ -174,24 +165,12 @@ private:
         }
     };
 
-    // What the bytes taken last have begun: an escape sequence, or Ctrl-V's literal next.
-    enum class Sequence {
-        none,
-        escape,
-        escapeIntermediate, // ESC and bytes of 20 to 2F, waiting for the final byte
-        controlSequence,
-        singleShift,
-        literalNext
-    };
-
-    Step takeGround(unsigned char byte);
+    // Takes a byte that is no text as the decoder finds it; as it was when memory runs out.
+    Step takeKey(unsigned char byte);
+    // Does what the decoder found `byte` to do.
+    Step apply(KeyDecoder::Action action, unsigned char byte);
     void takeTextByte(unsigned char byte);
     void flushCutCharacter();
-    Step takeControl(unsigned char byte);
-    // Takes a byte inside an escape sequence; false when the byte can continue none, which
-    // ends the sequence, dropped, and is then the caller's to take afresh.
-    bool takeSequenceByte(unsigned char byte);
-    void runSequence(char final);
     Step enter();
 
     void moveLeft();
@@ -202,8 +181,10 @@ private:
     void showHistoryEntry(std::size_t index);
     std::size_t nextStop(std::size_t at) const;
     std::size_t previousStop(std::size_t at) const;
-    std::size_t wordStartBefore(std::size_t at) const;
-    std::size_t wordEndAfter(std::size_t at) const;
+    // The start of the word before `at`, and the end of the word after it: `inWord` says
+    // which bytes words are made of.
+    std::size_t wordStartBefore(std::size_t at, bool (*inWord)(char)) const;
+    std::size_t wordEndAfter(std::size_t at, bool (*inWord)(char)) const;
 
     // The edits: each keeps the editor as it was when memory runs out.
     void insert(std::string_view bytes);
@@ -275,10 +256,7 @@ private:
     std::size_t historyAt = 0;        // history.size() while the answer being typed shows
     std::string draft;                // the answer being typed while history shows
 
-    Sequence sequence = Sequence::none;
-    char parameters[8] = {};        // a control sequence's parameter bytes, when few
-    std::size_t parameterCount = 0; // beyond sizeof parameters: the sequence is none of ours
-    bool unknownSequence = false;   // an intermediate byte or too many parameters came
+    KeyDecoder keys;
 
     char cutCharacter[4] = {}; // the bytes of a character still to be completed
     std::size_t cutLength = 0;

@@ -50,7 +50,11 @@ bool TerminalAnswers::apply() {
 
 bool TerminalAnswers::start() {
     keeper.emplace(TerminalKeeper::Mode::lineEditing);
-    return keeper->holds();
+    if (!keeper->holds()) {
+        return false;
+    }
+    editor.useTerminalKeys(keeper->shellKeys());
+    return true;
 }
 
 bool TerminalAnswers::showEdits(const char*& reason) {
@@ -115,6 +119,8 @@ long TerminalAnswers::read(char* buffer, std::size_t size, TerminalRow& row, con
             if (got < 0) {
                 return -1;
             }
+            // The mode may have been set again meanwhile, from settings that stty changed.
+            editor.useTerminalKeys(keeper->shellKeys());
             typedAt = 0;
             typedEnd = static_cast<std::size_t>(got);
             if (events.resized) {

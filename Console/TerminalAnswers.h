@@ -13,6 +13,8 @@
 // end), the editor, whose history is every answer of the run, and the bytes typed ahead that
 // the editor has not taken yet: nothing typed is lost, and what was typed or pasted before
 // its prompt showed is each an answer, in order, taken once the prompt is there.
+// The shell's erase, kill, werase and lnext characters are the editor's too, taken from the
+// keeper again after each read, so that what stty set while the program was stopped counts.
 //
 // REQUIRES: one at a time per process (it owns the keeper).
 class TerminalAnswers {

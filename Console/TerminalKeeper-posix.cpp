@@ -378,6 +378,35 @@ int TerminalKeeper::columns() {
     return 0;
 }
 
+// A member, though its state lives beside the handlers: only a keeper has taken the settings.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
+TerminalKeys TerminalKeeper::shellKeys() const {
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &heldSignals, &previous);
+    const termios shell = shellSettings;
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    const auto key = [&shell](std::size_t index) {
+        const cc_t value = shell.c_cc[index];
+#ifdef _POSIX_VDISABLE
+        if (value == static_cast<cc_t>(_POSIX_VDISABLE)) {
+            return -1; // disabled: no key
+        }
+#endif
+        return static_cast<int>(value);
+    };
+    TerminalKeys keys;
+    keys.erase = key(VERASE);
+    keys.kill = key(VKILL);
+    // Beyond POSIX, but where nearly every terminal has them.
+#ifdef VWERASE
+    keys.wordErase = key(VWERASE);
+#endif
+#ifdef VLNEXT
+    keys.literalNext = key(VLNEXT);
+#endif
+    return keys;
+}
+
 long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& events,
                                const char*& reason) {
     events = TerminalEvents();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TerminalKeys.h"
+
 #include <cstddef>
 
 // What changed at the terminal while a read waited.
@@ -53,6 +55,10 @@ public:
 
     // The window's width in columns, 0 when the terminal does not say.
     static int columns();
+
+    // The shell's erase, kill, werase and lnext characters, from the settings that the mode
+    // was last set from: what stty set while the program was behind counts once it is back.
+    TerminalKeys shellKeys() const;
 
     // Waits in front, with the mode set, until bytes are typed, and reads at most `size` of
     // them into `buffer`. Returns the number read; or 0 with `events` set when the terminal

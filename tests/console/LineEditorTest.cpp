@@ -272,6 +272,71 @@ TEST(LineEditor, EditingKeysChangeTheAnswerAsTheyShould) {
     expectAnswers(std::begin(cases), std::end(cases));
 }
 
+TEST(LineEditor, TheTerminalsOwnKeysActAsInItsLineModeAndWinOverTheEditors) {
+    // stty erase ^B kill ^X werase ^T lnext ^P, and the defaults' keys.
+    TerminalKeys moved;
+    moved.erase = 0x02;
+    moved.kill = 0x18;
+    moved.wordErase = 0x14;
+    moved.literalNext = 0x10;
+    TerminalKeys defaults;
+    defaults.erase = 0x7F;
+    defaults.kill = 0x15;
+    defaults.wordErase = 0x17;
+    defaults.literalNext = 0x16;
+    TerminalKeys printable; // stty erase '#' kill '@', as terminals had them once
+    printable.erase = '#';
+    printable.kill = '@';
+    const TerminalKeys none; // every one disabled
+    struct {
+        const char* why;
+        const TerminalKeys& terminal;
+        std::string keys;
+        std::string answer;
+    } const cases[] = {
+        {"erase deletes the character before the cursor, not Left", moved, "abc\x02", "ab"},
+        {"erase on a UTF-8 character deletes it whole", moved, "caf\xc3\xa9\x02", "caf"},
+        {"kill deletes to the start", moved, "abc" + left + "\x18", "c"},
+        {"werase deletes the word before the cursor", moved, "one two\x14", "one "},
+        {"lnext takes the next byte as it is, not Up", moved,
+         "a\x10\x01"
+         "b",
+         "a\x01"
+         "b"},
+        {"lnext then itself", moved, "\x10\x10", "\x10"},
+        {"lnext then another of the terminal's keys", moved, "ab\x10\x18", "ab\x18"},
+        {"the editor's own keys stay where no terminal key is", moved,
+         "one two\x17x\x7f\x16\x1b" + left + "\x15", "\x1b"},
+        {"the defaults are the editor's keys", defaults, "one two\x17\x16\x01x\x7f", "one \x01"},
+        {"a printable erase and kill", printable, "ab#c@de", "de"},
+        {"printable keys after lnext are text", printable, "\x16#\x16@", "#@"},
+        {"disabled keys bind nothing", none,
+         "ab\x18\x14"
+         "c",
+         "abc"},
+        {"no terminal key inside an escape sequence", printable, "ab" + left + "\x1b[#D", "ab"},
+    };
+    for (const auto& row : cases) {
+        Session session("> ", 80);
+        session.editor.useTerminalKeys(row.terminal);
+        session.type(row.keys);
+        expectShown(session, "> ", 80, row.why);
+        session.type("\r");
+        EXPECT_EQ(session.answers, std::vector<std::string>{row.answer}) << row.why;
+    }
+    // Bound anew: the keys bound before are the editor's again.
+    Session session("> ", 80);
+    session.editor.useTerminalKeys(moved);
+    session.type("ab\x02");
+    session.editor.useTerminalKeys(defaults);
+    session.type("c\x02X\x10\r");
+    EXPECT_EQ(session.answers, std::vector<std::string>{"aXc"});
+    EXPECT_FALSE(session.editor.takesNextByteAsIs());
+    session.editor.useTerminalKeys(moved);
+    session.type("x\x10");
+    EXPECT_TRUE(session.editor.takesNextByteAsIs());
+}
+
 TEST(LineEditor, OnlyAfterCtrlVIsTheNextByteTakenAsItIs) {
     struct {
         const char* keys;
@@ -315,7 +380,14 @@ TEST(LineEditor, EscapeSequencesThatAreNoKeyAreDroppedWhole) {
         {"ESC, an intermediate byte and a final byte dropped whole", "a\x1b(Bb", "ab"},
         {"ESC then a control: the ESC dropped, the control taken", "ab\x1b\x01X", "Xab"},
         {"ESC ESC drops the first", "ab\x1b\x1b[DX", "aXb"},
-        {"ESC then DEL: the ESC dropped, DEL is Backspace", "ab\x1b\x7f", "a"},
+        {"ESC then Ctrl-H: the ESC dropped, Ctrl-H is Backspace", "ab\x1b\x08", "a"},
+        {"Alt and a capital letter dropped whole, Alt-B, Alt-F and Alt-D among them",
+         "ab\x1b"
+         "B\x1b"
+         "F\x1b"
+         "D\x1b"
+         "Qc",
+         "abc"},
         {"a byte that cannot continue a sequence is taken afresh", "ab\x1b[1\x7f", "a"},
         {"the same in ESC O", "ab\x1bO\x7f", "a"},
         {"a sequence cut by Ctrl-A",
@@ -325,6 +397,94 @@ TEST(LineEditor, EscapeSequencesThatAreNoKeyAreDroppedWhole) {
         {"a high byte inside a sequence", "a\x1b[\xc3\xa9", "a\xc3\xa9"},
         {"keys after sequences that are none: an intermediate byte, then parameters",
          "abc\x1b[ D" + left + "\x1b[15~" + left + "X", "aXbc"},
+    };
+    expectAnswers(std::begin(cases), std::end(cases));
+}
+
+TEST(LineEditor, StringsReportsAndOtherTerminalsKeysAreDroppedWhole) {
+    const std::string longTitle(100000, 't');
+    const KeysCase cases[] = {
+        {"an OSC string ended by BEL", "x\x1b]0;title\x07y", "xy"},
+        {"a link: two OSC strings ended by ESC \\",
+         "x\x1b]8;;http://e.com\x1b\\link\x1b]8;;\x1b\\y", "xlinky"},
+        {"a DCS string", "x\x1bP1$r0m\x1b\\y", "xy"},
+        {"an SOS string", "x\x1bXabc\x1b\\y", "xy"},
+        {"a PM string", "x\x1b^abc\x1b\\y", "xy"},
+        {"an APC string", "x\x1b_Gi=1;AAAA\x1b\\y", "xy"},
+        {"a string of any length", "x\x1b]2;" + longTitle + "\x07y", "xy"},
+        {"controls, DEL and high bytes inside a string are dropped with it",
+         "x\x1b]0;\r\n\x03\x7f\x16\xc3\xa9\x9c\x07y", "xy"},
+        {"BEL ends a DCS string too",
+         "x\x1bPa\x07"
+         "b",
+         "xb"},
+        {"an ESC inside a string that no \\ follows ends it and begins a key", "ab\x1b]0;t\x1b[DX",
+         "aXb"},
+        {"the string's ESC then ESC: the second begins a key", "ab\x1b]t\x1b\x1b[DX", "aXb"},
+        {"the Linux console's F1 to F5",
+         "a\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"
+         "b",
+         "ab"},
+        {"ESC [ [ then a byte that ends no key: that byte is taken afresh", "ab\x1b[[\x7f", "a"},
+        {"an X10 mouse report with its three bytes", "a\x1b[M !!b", "ab"},
+        {"a mouse report's three bytes, whatever they are",
+         "a\x1b[M\x7f\xff\x1b"
+         "b",
+         "ab"},
+        {"a mouse report takes three bytes, no more",
+         "a\x1b[M\x23\x21\x21\x7f"
+         "b",
+         "b"},
+        {"ESC [ 1 M is no mouse report", "a\x1b[1Mbc", "abc"},
+        {"an SGR mouse report is an ordinary sequence", "a\x1b[<0;10;5Mb\x1b[<0;10;5mc", "abc"},
+    };
+    expectAnswers(std::begin(cases), std::end(cases));
+}
+
+TEST(LineEditor, ReadlinesWordKeysTakeLettersAndDigitsForWords) {
+    const std::string altB = "\x1b"
+                             "b";
+    const std::string altF = "\x1b"
+                             "f";
+    const std::string altD = "\x1b"
+                             "d";
+    const std::string altBackspace = "\x1b\x7f";
+    const KeysCase cases[] = {
+        {"Alt-b to the start of the word before the cursor", "one two" + altB + "X", "one Xtwo"},
+        {"Alt-b over the blanks and signs before it", "one -- " + altB + "X", "Xone -- "},
+        {"Alt-b stops at a sign", "path/to-file" + altB + altB + "X", "path/Xto-file"},
+        {"Alt-b inside a word to its start", "alpha" + left + left + altB + "X", "Xalpha"},
+        {"Alt-b at the start stays there", "ab" + home + altB + "X", "Xab"},
+        {"Alt-b takes a UTF-8 letter for a letter", "x caf\xc3\xa9" + altB + "X", "x Xcaf\xc3\xa9"},
+        {"Alt-f to the end of the word after the cursor", "one two" + home + altF + "X",
+         "oneX two"},
+        {"Alt-f over the signs before it", "a--bc" + home + altF + altF + "X", "a--bcX"},
+        {"Alt-f at the end stays there", "ab" + altF + "X", "abX"},
+        {"Alt-d deletes to the end of the word after the cursor",
+         "one two three" + home + altF + altD, "one three"},
+        {"Alt-d inside a word deletes its rest", "alpha beta" + home + right + right + altD,
+         "al beta"},
+        {"Alt-d at the end does nothing", "ab" + altD, "ab"},
+        {"Alt-Backspace deletes the word before the cursor", "one two-three" + altBackspace,
+         "one two-"},
+        {"Alt-Backspace over the signs after the word", "one two--" + altBackspace, "one "},
+        {"Alt-Backspace at the start does nothing", "ab" + home + altBackspace, "ab"},
+        {"Ctrl-Left takes blanks for the words' ends, Alt-b signs too",
+         "path/to" + ctrlLeft + "X" + endKey + altB + "Y", "Xpath/Yto"},
+        {"Alt-b takes a sign's combining mark with the sign",
+         "a-\xcc\x81"
+         "b" +
+             altB + "X",
+         "aX-\xcc\x81"
+         "b"},
+        {"Ctrl-Left takes a blank's combining mark with the blank",
+         "a \xcc\x81"
+         "b" +
+             ctrlLeft + "X",
+         "aX \xcc\x81"
+         "b"},
+        {"rxvt's Ctrl-Left (ESC O d)", "one two\x1bOdX", "one Xtwo"},
+        {"rxvt's Ctrl-Right (ESC O c)", "one two" + home + "\x1bOcX", "oneX two"},
     };
     expectAnswers(std::begin(cases), std::end(cases));
 }
@@ -345,6 +505,10 @@ TEST(LineEditor, ASequenceEndedForWantOfItsRestDropsWhatCameOfIt) {
         {"then a whole key", "ab\x1b", left + "X", "aXb"},
         {"a lone Esc, then a letter later", "ab\x1b", "x", "abx"},
         {"ESC and an intermediate byte cut short", "ab\x1b ", "x", "abx"},
+        {"an OSC string cut short", "ab\x1b]0;ti", "tle", "abtle"},
+        {"a DCS string cut at its ESC", "ab\x1bPq\x1b", "\\x", "ab\\x"},
+        {"the Linux console's F1 cut short", "ab\x1b[[", "A", "abA"},
+        {"a mouse report cut short", "ab\x1b[M!", "cd", "abcd"},
     };
     for (const EndedCase& row : cases) {
         Session session("> ", 80);

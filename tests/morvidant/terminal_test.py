@@ -171,6 +171,19 @@ KEYS = [
     ("a control inserted with Ctrl-V shown visibly", b"x\x16\x1b[y\x16\x07\r", b"x\x1b[y\x07",
      None),
     ("CR inserted with Ctrl-V", b"x\x16\ry\r", b"x\ry", None),
+    ("an OSC string dropped whole", b"x\x1b]0;title\x07y\r", b"xy", None),
+    ("a link's OSC strings dropped whole",
+     b"x\x1b]8;;http://e.com\x1b\\link\x1b]8;;\x1b\\y\r", b"xlinky", None),
+    ("DCS, SOS, PM and APC strings dropped whole",
+     b"a\x1bP1$r0m\x1b\\b\x1bXs\x1b\\c\x1b^p\x1b\\d\x1b_Ga=q\x1b\\e\r", b"abcde", None),
+    ("the Linux console's F1 to F5 dropped whole", b"a\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[Eb\r",
+     b"ab", None),
+    ("an X10 mouse report dropped with its three bytes", b"a\x1b[M !!b\r", b"ab", None),
+    ("rxvt's Ctrl-Left and Ctrl-Right (ESC O d, ESC O c)",
+     b"one two three\x1bOd\x1bOd\x1bOcX\r", b"one twoX three", None),
+    ("Alt-b and Alt-f", b"path/to-file\x1bb\x1bbX\x1bfY\r", b"path/XtoY-file", None),
+    ("Alt-d", b"one two three\x01\x1bf\x1bd\r", b"one three", None),
+    ("Alt-Backspace", b"one two-three\x1b\x7f\r", b"one two-", None),
 ]
 
 
@@ -354,10 +367,10 @@ def expect_the_plain_transcript(child, answers):
     assert got == want, f"shown:\n{got!r}\nnot\n{want!r}"
 
 
-def a_lone_esc_then_keys_typed_later(program, later, name):
-    """`ab`, Esc, and once the program has read it, 0.4 s later keys that could continue an
-    escape sequence (`later`): only the Esc is dropped, and the keys are taken as typed. The
-    whole transcript is the one of `name` typed plainly."""
+def a_lone_esc_then_keys_typed_later(program, later, name, cut=b"\x1b"):
+    """`ab`, Esc (or the start of a string or a report, `cut`), and once the program has read
+    it, 0.4 s later keys that could continue it (`later`): what came of it is dropped, and the
+    keys are taken as typed. The whole transcript is the one of `name` typed plainly."""
     answers = [b"A", name, b"C", b"D"]
     child = spawn_editing(program, term="xterm-256color")
     child.expect_exact(at_the_terminal(texts.morvidant_dialogue(answers)[0]))
@@ -366,7 +379,7 @@ def a_lone_esc_then_keys_typed_later(program, later, name):
     child.send(b"ab")
     child.expect_exact(b"ab")
     before = bytes_read(child.pid)
-    child.send(b"\x1b")
+    child.send(cut)
     wait = time.monotonic() + 60
     while bytes_read(child.pid) == before:
         assert time.monotonic() < wait, "the Esc is never read"
@@ -430,8 +443,9 @@ def without_output_processing(program):
     assert got == want, f"shown:\n{got!r}\nnot\n{want!r}"
 
 
-def in_a_shell(shell_name):
-    shell = spawn_editing(shell_name, ["-i"], prompt="$ ")
+def in_a_shell(shell_name, lang=None):
+    arguments = ["--norc", "--noprofile", "-i"] if shell_name == "bash" else ["-i"]
+    shell = spawn_editing(shell_name, arguments, prompt="$ ", lang=lang)
     shell.expect_exact(b"$ ")
     return shell
 
@@ -619,6 +633,56 @@ def signal_keys_inserted_with_ctrl_v(program):
     shell.expect_exact(at_the_terminal(texts.OPTION_PROMPT))
     shell.send(b"D\r")
     shell.expect_exact(b"\r\n" + at_the_terminal(next(shown)) + b"$ ")
+    shell.sendline(b"echo status $?")
+    shell.expect(rb"status (\d+)\r\n")
+    status = int(shell.match.group(1))
+    shell.sendline(b"exit")
+    shell.close(force=True)
+    assert status == 0, f"exit status {status}"
+
+
+def the_terminals_own_keys(program, shell_name, lang):
+    """After `stty kill ^X werase ^T lnext ^P` in the shell, those keys act as in the line
+    mode: Ctrl-T deletes a word, Ctrl-P inserts the next key's byte (Ctrl-C too, with the
+    signals off meanwhile) rather than recalling the history. Stopped with Ctrl-Z, the user
+    disables werase and moves kill to ^Y: after fg, Ctrl-Y deletes to the start and Ctrl-T
+    does nothing. C lists the names."""
+    answers = [b"A", b"abc ", b"A", b"Desk\x03Lamp", b"A", b"kept", b"C", b"D"]
+    screens = texts.morvidant_dialogue(answers)
+    shell = in_a_shell(shell_name, lang)
+    shell.sendline(b"stty kill ^X werase ^T lnext ^P")
+    shell.expect_exact(b"$ ")
+    shell.sendline(f"'{program}'".encode())
+    shell.expect_exact(at_the_terminal(screens[0]))
+    shell.send(b"A\r")
+    shell.expect_exact(b"\r\n" + at_the_terminal(screens[1]))
+    shell.send(b"abc defx\x14\r")
+    shell.expect_exact(b"\r\n" + at_the_terminal(screens[2]))
+    shell.send(b"A\r")
+    shell.expect_exact(b"\r\n" + at_the_terminal(screens[3]))
+    shell.send(b"Desk\x10")
+    wait = time.monotonic() + 60
+    while termios.tcgetattr(shell.child_fd)[3] & termios.ISIG:
+        assert time.monotonic() < wait, "after lnext the signals stay on"
+        time.sleep(0.005)
+    shell.send(b"\x03Lamp\r")
+    shell.expect_exact(b"\r\n" + at_the_terminal(screens[4]))
+    shell.sendcontrol("z")
+    shell.expect_exact(b"$ ")
+    shell.sendline(b"stty werase undef kill ^Y")
+    shell.expect_exact(b"$ ")
+    shell.sendline(b"fg")
+    shell.expect_exact(at_the_terminal(texts.OPTION_PROMPT))
+    wait_for_the_mode(shell, "after fg the mode is never set")
+    shell.send(b"A\r")
+    shell.expect_exact(b"\r\n" + at_the_terminal(texts.SYSTEM_NAME_PROMPT))
+    shell.send(b"gone\x19kept\x14\r")
+    for typed, shown in zip([b"C\r", b"D\r"], screens[6:]):
+        shell.expect_exact(b"\r\n" + at_the_terminal(shown))
+        shell.send(typed)
+    # (bash writes its bracketed paste's mode before its prompt.)
+    shell.expect_exact(b"\r\n" + at_the_terminal(screens[-1]))
+    shell.expect_exact(b"$ ")
     shell.sendline(b"echo status $?")
     shell.expect(rb"status (\d+)\r\n")
     status = int(shell.match.group(1))
@@ -875,6 +939,11 @@ SCENARIOS.add("tabs-near-the-rows-end-as-the-line-mode-echoes-them",
 SCENARIOS.add("typed-file-bytes-kept-in-the-editor",
               "in the editor too a typed EF BB BF is kept, and Ctrl-V ESC shown as ^[",
               session(typed=TYPED_FILE_BYTES_EDITED, term="xterm"))
+for shell_name in ("dash", "bash"):
+    for lang in ("C", "C.UTF-8"):
+        SCENARIOS.add(f"the-terminals-own-keys-under-{shell_name}-{lang.lower().replace('.', '-')}",
+                      f"stty's kill, werase and lnext act, and change while stopped, under "
+                      f"{shell_name} and LANG={lang}", the_terminals_own_keys, shell_name, lang)
 SCENARIOS.add("dumb-terminals-keep-their-line-mode",
               "TERM unset, empty or dumb keeps the terminal's line mode",
               dumb_terminals_keep_their_line_mode)
@@ -910,6 +979,12 @@ SCENARIOS.add("the-rest-of-a-key-a-little-later",
 SCENARIOS.add("without-output-processing",
               "under stty -opost the editor's Enter keeps its CR",
               without_output_processing)
+SCENARIOS.add("an-osc-string-cut-then-keys-typed-later",
+              "an OSC string cut short, then keys typed later: they are taken as typed",
+              a_lone_esc_then_keys_typed_later, b"tle", b"abtle", b"\x1b]0;ti")
+SCENARIOS.add("a-mouse-report-cut-then-keys-typed-later",
+              "a mouse report cut short, then keys typed later: they are taken as typed",
+              a_lone_esc_then_keys_typed_later, b"cd", b"abcd", b"\x1b[M!")
 SCENARIOS.add("each-ending-gives-the-terminal-back",
               "D, the end of the input, Ctrl-C, Ctrl-\\, SIGTERM and SIGHUP give the terminal back",
               each_ending_gives_the_terminal_back)
