@@ -13,35 +13,79 @@
 
 namespace {
 
-// The state that the signal handlers share with the keeper. The keeper reads and writes it
-// only with `heldSignals` blocked, and every handler runs with them all blocked, so that
-// none of it is ever seen half-written and no handler runs inside another.
-//
-// The settings given back: those found when the mode was last set (the first time, or again
-// after stty changed them while the program was behind). Written by holdState(), read by
-// giveBack(): both run in the keeper and in every handler.
-termios shellSettings;
-// The mode as the terminal holds it once set: what tells whether nobody has set it since.
-// Written by holdState(), read by holdsMode(). Until then all zero, which no terminal holds
-// (its speed would be 0, a hang-up).
-termios modeSettings;
-// The local and input modes that the mode clears (set before the handlers are installed).
-tcflag_t clearedModes = 0;
-tcflag_t clearedInputModes = 0;
-// Whether the mode now keeps signals off, so that Ctrl-C, Ctrl-\ and Ctrl-Z come as bytes.
-// Written by the keeper alone, with the handlers held off; read by holdState().
-bool signalKeysAsBytes = false;
-// How holdState() sets the mode: TCSAFLUSH the first time in the single-key mode (dropping
-// keys typed before it), else TCSANOW, which drops nothing. How giveBack() gives the
-// settings back in front: TCSAFLUSH in the single-key mode (the rest of an arrow key), else
-// TCSANOW. The constructor writes both, and holdState() the first once it has set the mode.
-int setWhen = TCSANOW;
-int giveBackWhen = TCSANOW;
-// Set when the terminal was given away or the program continued (the stop and SIGCONT
-// handlers, and giveBack()), and when the window changed (the SIGWINCH handler); the reader
-// clears each as it reports it.
-volatile sig_atomic_t givenAway = 0;
-volatile sig_atomic_t windowChanged = 0;
+// Room for every signal number, the real-time ones included.
+constexpr int signalLimit = 128;
+
+// What the keeper shares with its signal handlers, in one place. The keeper reads and writes
+// it only with `heldSignals` blocked (a SignalsHeldOff in scope), and every handler runs with
+// them all blocked, so that none of it is ever seen half-written and no handler runs inside
+// another.
+struct KeeperState {
+    // Whether a keeper exists: at most one does, since the handlers share this state. Written
+    // by the keeper alone, before the handlers are installed and after they are taken away.
+    bool kept = false;
+    // The settings given back: those found when the mode was last set (the first time, or
+    // again after stty changed them while the program was behind). Written by holdState(),
+    // read by giveBack(): both run in the keeper and in every handler.
+    termios shellSettings = {};
+    // The mode as the terminal holds it once set: what tells whether nobody has set it since.
+    // Written by holdState(), read by holdsMode(). Until then all zero, which no terminal
+    // holds (its speed would be 0, a hang-up).
+    termios modeSettings = {};
+    // The local and input modes that the mode clears (set before the handlers are installed).
+    tcflag_t clearedModes = 0;
+    tcflag_t clearedInputModes = 0;
+    // Whether the mode now keeps signals off, so that Ctrl-C, Ctrl-\ and Ctrl-Z come as
+    // bytes. Written by the keeper alone, with the handlers held off; read by holdState().
+    bool signalKeysAsBytes = false;
+    // How holdState() sets the mode: TCSAFLUSH the first time in the single-key mode
+    // (dropping keys typed before it), else TCSANOW, which drops nothing. How giveBack()
+    // gives the settings back in front: TCSAFLUSH in the single-key mode (the rest of an
+    // arrow key), else TCSANOW. The constructor writes both, and holdState() the first once
+    // it has set the mode.
+    int setWhen = TCSANOW;
+    int giveBackWhen = TCSANOW;
+    // Set when the terminal was given away or the program continued (the stop and SIGCONT
+    // handlers, and giveBack()), and when the window changed (the SIGWINCH handler); the
+    // reader clears each as it reports it.
+    volatile sig_atomic_t givenAway = 0;
+    volatile sig_atomic_t windowChanged = 0;
+    // The actions that the handled signals had before, and which are handled: written by the
+    // keeper alone, before the handlers are installed and after they are taken away.
+    struct sigaction previousActions[signalLimit] = {};
+    bool handled[signalLimit] = {};
+    // The handled signals, and SIGTTOU so that the settings can be given back from behind
+    // (where setting the terminal would otherwise stop the process): the mask of every
+    // handler, of the keeper's own work on the terminal, and of the final give-back, after
+    // which no handler can set the mode again.
+    sigset_t heldSignals = {};
+};
+
+KeeperState state;
+
+// Holds the handled signals off from construction to destruction, then puts back the mask
+// found: the keeper's looks at the terminal and what follows them are never broken off by a
+// handler that gives the terminal away.
+class SignalsHeldOff {
+public:
+    SignalsHeldOff() { sigprocmask(SIG_BLOCK, &state.heldSignals, &before); }
+    SignalsHeldOff(const SignalsHeldOff&) = delete;
+    SignalsHeldOff& operator=(const SignalsHeldOff&) = delete;
+    ~SignalsHeldOff() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+
+    // The mask found, which lets the held signals through: for a wait that a signal breaks.
+    const sigset_t& letThrough() const { return before; }
+
+    // Lets the handlers of the signals that came while they were held off run now, then
+    // holds them off again.
+    void runHeldHandlers() const {
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        sigprocmask(SIG_BLOCK, &state.heldSignals, nullptr);
+    }
+
+private:
+    sigset_t before = {};
+};
 
 // The signals whose default action ends the process, and which can be caught.
 constexpr int endingSignals[] = {
@@ -57,18 +101,6 @@ constexpr int endingSignals[] = {
     SIGPWR,
 #endif
 };
-
-// Room for every signal number, the real-time ones included. `previousActions` and
-// `handled` are written by the keeper alone, before the handlers are installed and after
-// they are taken away.
-constexpr int signalLimit = 128;
-struct sigaction previousActions[signalLimit];
-bool handled[signalLimit] = {};
-// The handled signals, and SIGTTOU so that the settings can be given back from behind (where
-// setting the terminal would otherwise stop the process): the mask of every handler, of
-// the keeper's own work on the terminal, and of the final give-back, after which no handler
-// can set the mode again.
-sigset_t heldSignals;
 
 // Whether this process is in the terminal's foreground, where it may set the terminal and
 // take its keys. A job behind leaves the terminal to the one in front of it.
@@ -90,10 +122,11 @@ bool stopHeldOff(int stop) {
 // (termios may hold fields beyond these, which tcgetattr need not fill alike.)
 bool holdsMode() {
     termios now = {};
-    return tcgetattr(STDIN_FILENO, &now) == 0 && now.c_iflag == modeSettings.c_iflag &&
-           now.c_oflag == modeSettings.c_oflag && now.c_cflag == modeSettings.c_cflag &&
-           now.c_lflag == modeSettings.c_lflag &&
-           std::equal(std::begin(now.c_cc), std::end(now.c_cc), std::begin(modeSettings.c_cc));
+    return tcgetattr(STDIN_FILENO, &now) == 0 && now.c_iflag == state.modeSettings.c_iflag &&
+           now.c_oflag == state.modeSettings.c_oflag && now.c_cflag == state.modeSettings.c_cflag &&
+           now.c_lflag == state.modeSettings.c_lflag &&
+           std::equal(std::begin(now.c_cc), std::end(now.c_cc),
+                      std::begin(state.modeSettings.c_cc));
 }
 
 // Gives the shell's settings back where the terminal holds the mode: in front as `when`
@@ -101,17 +134,17 @@ bool holdsMode() {
 // has set since (bash's line editor) keeps what they set.
 void giveBack(int when) {
     if (holdsMode()) {
-        tcsetattr(STDIN_FILENO, inFront() ? when : TCSANOW, &shellSettings);
-        givenAway = 1;
+        tcsetattr(STDIN_FILENO, inFront() ? when : TCSANOW, &state.shellSettings);
+        state.givenAway = 1;
     }
 }
 
 // The mode made from the shell's settings `shell`.
 termios modeFrom(const termios& shell) {
     termios mode = shell;
-    mode.c_lflag &= ~clearedModes;
-    mode.c_iflag &= ~clearedInputModes;
-    if (signalKeysAsBytes) {
+    mode.c_lflag &= ~state.clearedModes;
+    mode.c_iflag &= ~state.clearedInputModes;
+    if (state.signalKeysAsBytes) {
         mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
     } else {
         mode.c_lflag |= ISIG;
@@ -127,9 +160,9 @@ termios modeFrom(const termios& shell) {
 // blocked, so none is broken off.)
 bool setMode(int when, const termios& mode) {
     return tcsetattr(STDIN_FILENO, when, &mode) == 0 &&
-           tcgetattr(STDIN_FILENO, &modeSettings) == 0 &&
-           (modeSettings.c_lflag & clearedModes) == 0 &&
-           (modeSettings.c_iflag & clearedInputModes) == 0;
+           tcgetattr(STDIN_FILENO, &state.modeSettings) == 0 &&
+           (state.modeSettings.c_lflag & state.clearedModes) == 0 &&
+           (state.modeSettings.c_iflag & state.clearedInputModes) == 0;
 }
 
 // Makes the terminal hold what it must now: the mode in front, the shell's settings behind.
@@ -146,13 +179,13 @@ bool holdState() {
     }
     termios now = {};
     if (tcgetattr(STDIN_FILENO, &now) == 0) {
-        shellSettings = now;
-        if (setMode(setWhen, modeFrom(now))) {
-            setWhen = TCSANOW;
+        state.shellSettings = now;
+        if (setMode(state.setWhen, modeFrom(now))) {
+            state.setWhen = TCSANOW;
             return true;
         }
         // GCOVR_EXCL_START: a terminal that refuses the mode (README, "Coverage")
-        tcsetattr(STDIN_FILENO, TCSANOW, &shellSettings);
+        tcsetattr(STDIN_FILENO, TCSANOW, &state.shellSettings);
     }
     return false;
     // GCOVR_EXCL_STOP
@@ -161,7 +194,7 @@ bool holdState() {
 void setAction(int signalNumber, void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
-    action.sa_mask = heldSignals;
+    action.sa_mask = state.heldSignals;
     sigaction(signalNumber, &action, nullptr);
 }
 
@@ -186,7 +219,7 @@ void raiseOnce(int signalNumber) {
 // Every call in the handlers is async-signal-safe.
 // GCOVR_EXCL_START: it ends the process by its signal, before coverage data can be written
 extern "C" void giveBackAndEnd(int signalNumber) {
-    giveBack(giveBackWhen);
+    giveBack(state.giveBackWhen);
     setAction(signalNumber, SIG_DFL);
     // Delivered as it is unblocked, inside the handler, while the other handled signals stay
     // blocked: a SIGCONT that came meanwhile never sets the mode again.
@@ -213,29 +246,29 @@ extern "C" void giveBackAndStop(int signalNumber) {
 extern "C" void holdStateAgain(int /*signalNumber*/) {
     const int savedErrno = errno;
     holdState();
-    givenAway = 1;
+    state.givenAway = 1;
     errno = savedErrno;
 }
 
 extern "C" void noteWindowChange(int /*signalNumber*/) {
-    windowChanged = 1;
+    state.windowChanged = 1;
 }
 
 // Takes `signalNumber` into the held signals, unless `keepIgnored` and the program was
 // started with it ignored: then it stays ignored.
 void takeSignal(int signalNumber, bool keepIgnored) {
     if (signalNumber <= 0 || signalNumber >= signalLimit ||
-        sigaction(signalNumber, nullptr, &previousActions[signalNumber]) != 0 ||
-        (keepIgnored && previousActions[signalNumber].sa_handler == SIG_IGN)) {
+        sigaction(signalNumber, nullptr, &state.previousActions[signalNumber]) != 0 ||
+        (keepIgnored && state.previousActions[signalNumber].sa_handler == SIG_IGN)) {
         return;
     }
-    handled[signalNumber] = true;
-    sigaddset(&heldSignals, signalNumber);
+    state.handled[signalNumber] = true;
+    sigaddset(&state.heldSignals, signalNumber);
 }
 
 void handleSignals() {
-    sigemptyset(&heldSignals);
-    sigaddset(&heldSignals, SIGTTOU);
+    sigemptyset(&state.heldSignals);
+    sigaddset(&state.heldSignals, SIGTTOU);
     for (const int signalNumber : endingSignals) {
         takeSignal(signalNumber, true);
     }
@@ -253,7 +286,7 @@ void handleSignals() {
 #endif
     // Installed once the set is whole, since each handler blocks all of it.
     for (int signalNumber = 1; signalNumber < signalLimit; ++signalNumber) {
-        if (!handled[signalNumber]) {
+        if (!state.handled[signalNumber]) {
             continue;
         }
         if (signalNumber == SIGTSTP) {
@@ -272,65 +305,60 @@ void handleSignals() {
 
 void restoreSignals() {
     for (int signalNumber = 1; signalNumber < signalLimit; ++signalNumber) {
-        if (handled[signalNumber]) {
-            sigaction(signalNumber, &previousActions[signalNumber], nullptr);
-            handled[signalNumber] = false;
+        if (state.handled[signalNumber]) {
+            sigaction(signalNumber, &state.previousActions[signalNumber], nullptr);
+            state.handled[signalNumber] = false;
         }
     }
 }
 
 // Waits until standard input has bytes, or (`input` false) only for the time, for at most
-// a tenth of a second, with the signal mask `waiting`: a signal breaks it off at once. The
-// look again every tenth of a second finds what no signal tells: bash's fg of a job that it
-// takes for running only gives it the terminal, and a shell takes its terminal back when a
-// script is killed.
-bool waitAWhile(bool input, const sigset_t& waiting) {
+// `limit`, with the signal mask `waiting`: a signal breaks it off at once. What pselect
+// returns: above 0 when bytes came, 0 when the time passed, -1 when broken off or failed.
+int waitOnInput(bool input, const timespec& limit, const sigset_t& waiting) {
     fd_set ready;
     FD_ZERO(&ready);
     FD_SET(STDIN_FILENO, &ready);
-    const timespec lookAgain = {0, 100000000L}; // a tenth of a second
-    return pselect(input ? STDIN_FILENO + 1 : 0, input ? &ready : nullptr, nullptr, nullptr,
-                   &lookAgain, &waiting) > 0;
+    return pselect(input ? STDIN_FILENO + 1 : 0, input ? &ready : nullptr, nullptr, nullptr, &limit,
+                   &waiting);
 }
 
-// Lets the handlers of the signals that came while they were held off run now, then holds
-// them off again; `waiting` is the mask that lets them through.
-void runHeldHandlers(const sigset_t& waiting) {
-    sigprocmask(SIG_SETMASK, &waiting, nullptr);
-    sigprocmask(SIG_BLOCK, &heldSignals, nullptr);
-}
+// The look again every tenth of a second finds what no signal tells: bash's fg of a job that
+// it takes for running only gives it the terminal, and a shell takes its terminal back when a
+// script is killed.
+constexpr timespec lookAgain = {0, 100000000L}; // a tenth of a second
 
 } // namespace
 
 TerminalKeeper::TerminalKeeper(Mode mode) {
-    // A job behind that SIGTTOU cannot stop was started to keep off the terminal, and a
-    // terminal of another session (or no terminal) is not this program's: either way it
-    // takes nothing.
-    if ((!inFront() && (tcgetpgrp(STDIN_FILENO) < 0 || stopHeldOff(SIGTTOU))) ||
-        tcgetattr(STDIN_FILENO, &shellSettings) != 0) {
+    // A second keeper would share the handlers' state with the first: it takes nothing. A job
+    // behind that SIGTTOU cannot stop was started to keep off the terminal, and a terminal of
+    // another session (or no terminal) is not this program's: either way it takes nothing.
+    if (state.kept || (!inFront() && (tcgetpgrp(STDIN_FILENO) < 0 || stopHeldOff(SIGTTOU))) ||
+        tcgetattr(STDIN_FILENO, &state.shellSettings) != 0) {
         return;
     }
-    modeSettings = termios();
+    state.modeSettings = termios();
     const bool singleKey = mode == Mode::singleKey;
-    clearedModes = ICANON | ECHO | (singleKey ? 0 : IEXTEN);
+    state.clearedModes = ICANON | ECHO | (singleKey ? 0 : IEXTEN);
     // A line editor takes CR for Enter itself, and keeps it as a byte after Ctrl-V.
-    clearedInputModes = singleKey ? 0 : ICRNL;
-    setWhen = singleKey ? TCSAFLUSH : TCSANOW;
-    giveBackWhen = setWhen;
-    givenAway = 0;
-    windowChanged = 0;
-    signalKeysAsBytes = false;
+    state.clearedInputModes = singleKey ? 0 : ICRNL;
+    state.setWhen = singleKey ? TCSAFLUSH : TCSANOW;
+    state.giveBackWhen = state.setWhen;
+    state.givenAway = 0;
+    state.windowChanged = 0;
+    state.signalKeysAsBytes = false;
     handleSignals();
-    sigset_t previous;
-    sigprocmask(SIG_BLOCK, &heldSignals, &previous);
+    const SignalsHeldOff heldOff;
     holding = holdState();
-    if (!holding) {
+    if (holding) {
+        state.kept = true;
+    } else {
         restoreSignals(); // GCOVR_EXCL_LINE: a terminal that refuses the mode
     }
     // The width taken before a stop can come: one that comes as the signals are let through
     // and a resize while stopped are then reported after fg, as any other.
     knownColumns = columns();
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 TerminalKeeper::~TerminalKeeper() {
@@ -339,11 +367,10 @@ TerminalKeeper::~TerminalKeeper() {
     }
     // A signal that comes from here on waits until the settings are back, and the actions
     // that the program started with too, and then takes one of those.
-    sigset_t previous;
-    sigprocmask(SIG_BLOCK, &heldSignals, &previous);
-    giveBack(giveBackWhen);
+    const SignalsHeldOff heldOff;
+    giveBack(state.giveBackWhen);
     restoreSignals();
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    state.kept = false;
 }
 
 bool TerminalKeeper::holds() const {
@@ -354,18 +381,16 @@ bool TerminalKeeper::holds() const {
 // than in the object.
 // NOLINTNEXTLINE(readability-make-member-function-const)
 void TerminalKeeper::takeSignalKeysAsBytes(bool asBytes) {
-    if (!holding || asBytes == signalKeysAsBytes) {
+    if (!holding || asBytes == state.signalKeysAsBytes) {
         return;
     }
-    sigset_t previous;
-    sigprocmask(SIG_BLOCK, &heldSignals, &previous);
-    signalKeysAsBytes = asBytes;
+    const SignalsHeldOff heldOff;
+    state.signalKeysAsBytes = asBytes;
     // Set at once where the terminal holds the mode; elsewhere (behind, or set by someone
     // else meanwhile) the next look sets it so.
     if (inFront() && holdsMode()) {
-        setMode(TCSANOW, modeFrom(shellSettings));
+        setMode(TCSANOW, modeFrom(state.shellSettings));
     }
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 int TerminalKeeper::columns() {
@@ -383,43 +408,42 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
     events = TerminalEvents();
     // Between the waits, the keeper looks at the terminal and reads with the handlers held
     // off, so that none can give the terminal away between a look and what follows it.
-    sigset_t waiting;
-    sigprocmask(SIG_BLOCK, &heldSignals, &waiting);
-    long got = -1;
+    const SignalsHeldOff heldOff;
+    const sigset_t& waiting = heldOff.letThrough();
     reason = "the terminal refuses the settings for typing";
     // Before each look the handlers of the signals that came since the last one run, so that
     // what is reported is all that happened: the SIGCONT that continued a stop is still
     // pending when the stop's handler returns, and would otherwise report the same return to
     // the front a second time, after the redraw.
-    for (runHeldHandlers(waiting); holdState(); runHeldHandlers(waiting)) {
+    for (heldOff.runHeldHandlers(); holdState(); heldOff.runHeldHandlers()) {
         const bool front = inFront();
-        if (front && givenAway != 0) {
-            givenAway = 0;
+        if (front && state.givenAway != 0) {
+            state.givenAway = 0;
             events.redraw = true;
         }
-        if (front && (windowChanged != 0 || events.redraw)) {
-            windowChanged = 0;
+        if (front && (state.windowChanged != 0 || events.redraw)) {
+            state.windowChanged = 0;
             const int now = columns();
             events.resized = now != knownColumns;
             events.columns = now;
             knownColumns = now;
         }
         if (events.redraw || events.resized) {
-            got = 0;
-            break;
+            return 0;
+        }
+        if (!front && stopHeldOff(SIGTTIN)) {
+            // Reading from behind would not stop the program but fail: it waits to be
+            // brought to the front instead.
+            waitOnInput(false, lookAgain, waiting);
+            continue;
         }
         ssize_t count = 0;
         if (front) {
             // Bytes are there once the wait says so, so the read does not block.
-            if (!waitAWhile(true, waiting)) {
+            if (waitOnInput(true, lookAgain, waiting) <= 0) {
                 continue;
             }
             count = read(STDIN_FILENO, buffer, size);
-        } else if (stopHeldOff(SIGTTIN)) {
-            // Reading from behind would not stop the program but fail: it waits to be
-            // brought to the front instead.
-            waitAWhile(false, waiting);
-            continue;
         } else {
             // Reading from behind stops the program (SIGTTIN) until fg; a job that no shell
             // knows any more (its script killed) is refused, and ends the wait, so that the
@@ -428,20 +452,18 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
             sigprocmask(SIG_SETMASK, &waiting, nullptr);
             count = read(STDIN_FILENO, buffer, size);
             const int readErrno = errno;
-            sigprocmask(SIG_BLOCK, &heldSignals, nullptr);
+            sigprocmask(SIG_BLOCK, &state.heldSignals, nullptr);
             errno = readErrno;
         }
         if (count >= 0) {
-            got = static_cast<long>(count);
-            break;
+            return static_cast<long>(count);
         }
         if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
             reason = std::strerror(errno);
-            break;
+            return -1;
         }
     }
-    sigprocmask(SIG_SETMASK, &waiting, nullptr);
-    return got;
+    return -1;
 }
 
 bool TerminalKeeper::waitForKey() {
@@ -460,38 +482,28 @@ bool TerminalKeeper::waitForTyped(int milliseconds) const {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     // As in readTyped: the handlers held off but while it waits.
-    sigset_t waiting;
-    sigprocmask(SIG_BLOCK, &heldSignals, &waiting);
-    bool came = false;
+    const SignalsHeldOff heldOff;
     while (true) {
-        if (!inFront() || givenAway != 0) {
-            came = true; // readTyped waits behind, and reports the terminal back
-            break;
+        if (!inFront() || state.givenAway != 0) {
+            return true; // readTyped waits behind, and reports the terminal back
         }
-        if (windowChanged != 0) {
+        if (state.windowChanged != 0) {
             if (columns() != knownColumns) {
-                came = true;
-                break;
+                return true;
             }
-            windowChanged = 0; // the same width, which readTyped would not report either
+            state.windowChanged = 0; // the same width, which readTyped would not report either
         }
         const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
                               deadline - std::chrono::steady_clock::now())
                               .count();
         if (left <= 0) {
-            break;
+            return false;
         }
         const timespec limit = {static_cast<time_t>(left / 1000000000),
                                 static_cast<long>(left % 1000000000)};
-        fd_set ready;
-        FD_ZERO(&ready);
-        FD_SET(STDIN_FILENO, &ready);
-        const int got = pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, &limit, &waiting);
+        const int got = waitOnInput(true, limit, heldOff.letThrough());
         if (got > 0 || (got < 0 && errno != EINTR)) {
-            came = true;
-            break;
+            return true;
         }
     }
-    sigprocmask(SIG_SETMASK, &waiting, nullptr);
-    return came;
 }

@@ -22,7 +22,8 @@ struct TerminalEvents {
 // (then it stays ignored). What stty set while the program was behind is what it gives back.
 // The handlers never run inside one another, and nothing sets the mode after destruction.
 //
-// REQUIRES: at most one keeper exists at a time (the signal handlers share its state).
+// At most one keeper exists at a time, since the signal handlers share its state: one made
+// while another holds the terminal takes nothing (holds() is false).
 class TerminalKeeper {
 public:
     enum class Mode {
@@ -38,7 +39,8 @@ public:
     };
 
     // Takes the terminal on standard input and, in front, sets `mode`. It takes nothing, and
-    // holds() is false, when standard input is no terminal, when the terminal is another
+    // holds() is false, when another keeper holds it, when standard input is no terminal,
+    // when the terminal is another
     // session's, when the program was started in the background with SIGTTOU ignored or
     // blocked (so started to keep off the terminal), or when the terminal refuses the mode.
     explicit TerminalKeeper(Mode mode);
