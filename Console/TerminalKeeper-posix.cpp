@@ -109,13 +109,11 @@ bool inFront() {
 }
 
 // Whether `stop` (SIGTTOU, SIGTTIN) cannot stop this process when it uses the terminal from
-// behind: ignored or blocked, as the program started.
-bool stopHeldOff(int stop) {
+// behind: ignored, or blocked in `mask`, as the program started.
+bool stopHeldOff(int stop, const sigset_t& mask) {
     struct sigaction action = {};
-    sigset_t blocked;
-    sigemptyset(&blocked);
     return sigaction(stop, nullptr, &action) != 0 || action.sa_handler == SIG_IGN ||
-           (sigprocmask(SIG_BLOCK, nullptr, &blocked) == 0 && sigismember(&blocked, stop) == 1);
+           sigismember(&mask, stop) == 1;
 }
 
 // Whether the terminal holds exactly the mode: nobody has set it since the keeper did.
@@ -277,7 +275,11 @@ void handleSignals() {
         takeSignal(signalNumber, true);
     }
 #endif
-    takeSignal(SIGTSTP, true);
+    // The stops that a terminal sends (Ctrl-Z, a read or a change of the terminal from
+    // behind) and that kill can send at any time: each gives the shell its settings first.
+    for (const int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        takeSignal(stop, true);
+    }
     // Ignoring these changes nothing that a person sees (SIGCONT continues all the same, and
     // SIGWINCH is ignored by default), so the keeper takes them whatever the start.
     takeSignal(SIGCONT, false);
@@ -289,7 +291,7 @@ void handleSignals() {
         if (!state.handled[signalNumber]) {
             continue;
         }
-        if (signalNumber == SIGTSTP) {
+        if (signalNumber == SIGTSTP || signalNumber == SIGTTIN || signalNumber == SIGTTOU) {
             setAction(signalNumber, giveBackAndStop);
         } else if (signalNumber == SIGCONT) {
             setAction(signalNumber, holdStateAgain);
@@ -334,7 +336,11 @@ TerminalKeeper::TerminalKeeper(Mode mode) {
     // A second keeper would share the handlers' state with the first: it takes nothing. A job
     // behind that SIGTTOU cannot stop was started to keep off the terminal, and a terminal of
     // another session (or no terminal) is not this program's: either way it takes nothing.
-    if (state.kept || (!inFront() && (tcgetpgrp(STDIN_FILENO) < 0 || stopHeldOff(SIGTTOU))) ||
+    sigset_t started;
+    sigemptyset(&started);
+    sigprocmask(SIG_BLOCK, nullptr, &started);
+    if (state.kept ||
+        (!inFront() && (tcgetpgrp(STDIN_FILENO) < 0 || stopHeldOff(SIGTTOU, started))) ||
         tcgetattr(STDIN_FILENO, &state.shellSettings) != 0) {
         return;
     }
@@ -431,7 +437,7 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
         if (events.redraw || events.resized) {
             return 0;
         }
-        if (!front && stopHeldOff(SIGTTIN)) {
+        if (!front && stopHeldOff(SIGTTIN, waiting)) {
             // Reading from behind would not stop the program but fail: it waits to be
             // brought to the front instead.
             waitOnInput(false, lookAgain, waiting);

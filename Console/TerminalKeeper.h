@@ -17,10 +17,11 @@ struct TerminalEvents {
 // key (POSIX only: TerminalKeeper-posix.cpp). From construction to destruction it holds a
 // state rather than following events: whenever the program is in the terminal's foreground,
 // the terminal holds the program's mode; whenever it is behind (stopped, in the background),
-// it holds the shell's settings. Ctrl-Z gives them back and stops the program; each signal
-// whose default ends the process gives them back first, unless it was ignored at the start
-// (then it stays ignored). What stty set while the program was behind is what it gives back.
-// The handlers never run inside one another, and nothing sets the mode after destruction.
+// it holds the shell's settings. Each stop that a terminal sends (Ctrl-Z's SIGTSTP, and
+// SIGTTIN and SIGTTOU, which kill can send too) gives them back and stops the program; each
+// signal whose default ends the process gives them back first; either, unless it was ignored
+// at the start (then it stays ignored). What stty set while the program was behind is what it gives
+// back. The handlers never run inside one another, and nothing sets the mode after destruction.
 //
 // At most one keeper exists at a time, since the signal handlers share its state: one made
 // while another holds the terminal takes nothing (holds() is false).

@@ -5,6 +5,7 @@ processing and CR's turning into LF, keeps signals and output processing, and dr
 nothing typed, not even what came before it was set; every byte arrives as typed; a resize
 reports the new width, one that keeps the width nothing; no terminal is not held; Ctrl-C
 ends the program with the terminal put back; Ctrl-Z gives the shell its settings whole,
+and so do SIGTTIN and SIGTTOU sent with kill,
 and fg (under dash, and bash's fg without SIGCONT) asks for a redraw with the mode set
 again, once (at the new width after a resize while stopped), keeping what stty set
 meanwhile. The wait for the rest of a key ends when it comes, when the width changes or
@@ -322,6 +323,36 @@ def a_wait_for_the_rest_of_a_key(program):
     assert status == "0", f"exit status {status}"
 
 
+# The stops that kill can send to a program in front, beside Ctrl-Z's.
+STOPS = [signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU]
+
+
+def each_stop_gives_the_shell_its_settings(program):
+    """Each stop sent with kill gives dash the settings whole, and fg asks for a redraw with
+    the mode set again; under bash, fg does the same."""
+    shell = in_a_shell("dash", ["-i"])
+    before = whole_settings(shell)
+    for stop in STOPS:
+        pid = start_in(shell, program)
+        os.kill(pid, stop)
+        shell.expect("Stopped")
+        shell.expect_exact("$ ")
+        stopped = whole_settings(shell)
+        assert stopped == before, f"stopped by {stop.name}, the terminal is not the shell's:\n{stopped}"
+        back_after(shell, "fg")
+    shell.sendline("exit")
+    shell.close(force=True)
+    shell = in_a_shell("bash", ["--norc", "--noprofile", "-i"])
+    for stop in STOPS:
+        pid = start_in(shell, program)
+        os.kill(pid, stop)
+        shell.expect("Stopped")
+        shell.expect_exact("$ ")
+        back_after(shell, "fg")
+    shell.sendline("exit")
+    shell.close(force=True)
+
+
 def bash_fg_without_sigcont(program):
     # With SIGTTIN ignored, bg leaves the job running behind, and bash's fg of it sends no
     # SIGCONT: only looking tells the keeper that it is in front again.
@@ -360,6 +391,9 @@ SCENARIOS.add("signal-keys-as-bytes",
 SCENARIOS.add("a-wait-for-the-rest-of-a-key",
               "the wait for a key's rest ends when it comes, at a new width or a stop",
               a_wait_for_the_rest_of_a_key)
+SCENARIOS.add("each-stop-gives-the-shell-its-settings",
+              "SIGTSTP, SIGTTIN and SIGTTOU give the shell its settings; fg sets the mode again",
+              each_stop_gives_the_shell_its_settings)
 SCENARIOS.add("bash-fg-without-sigcont",
               "bash's fg without SIGCONT asks for a redraw with the mode set",
               bash_fg_without_sigcont)

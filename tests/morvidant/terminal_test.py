@@ -426,19 +426,29 @@ def each_ending_gives_the_terminal_back(program):
     shell.close(force=True)
 
 
-def ctrl_z_and_fg_under_dash(program):
+# How a run of Morvidant that is editing an answer is stopped: Ctrl-Z, or a stop that kill
+# sends.
+STOPS = [
+    ("ctrl-z", lambda shell, pid: shell.sendcontrol("z")),
+    ("sigttin", lambda shell, pid: os.kill(pid, signal.SIGTTIN)),
+    ("sigttou", lambda shell, pid: os.kill(pid, signal.SIGTTOU)),
+]
+
+
+def stopped_and_fg_under_dash(program, stop):
     """Stopped while an answer is half typed, the shell has its whole settings; after fg the
     answer comes back as it was and typing goes on. The screen from fg on is compared."""
     shell = in_a_shell("dash")
     before = whole_settings(shell)
     shell.sendline(f"'{program}'".encode())
+    pid = child_of(shell.pid)
     shell.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
     shell.send(b"A\r")
     shell.expect_exact(at_the_terminal(texts.SYSTEM_NAME_PROMPT))
     # The moves are taken before the stop or after fg: the answer is the same.
     shell.send(b"Wrk" + LEFT + LEFT)
     shell.expect_exact(b"Wrk")
-    shell.sendcontrol("z")
+    stop(shell, pid)
     shell.expect_exact(b"$ ")
     stopped = whole_settings(shell)
     assert stopped == before, f"while stopped the terminal is not the shell's:\n{stopped!r}"
@@ -833,8 +843,10 @@ SCENARIOS.add("a-lone-esc-then-bracket-typed-later",
 SCENARIOS.add("each-ending-gives-the-terminal-back",
               "D, the end of the input, Ctrl-C, Ctrl-\\, SIGTERM and SIGHUP give the terminal back",
               each_ending_gives_the_terminal_back)
-SCENARIOS.add("ctrl-z-and-fg-under-dash", "Ctrl-Z gives dash its settings; fg brings the answer back",
-              ctrl_z_and_fg_under_dash)
+for slug, stop in STOPS:
+    SCENARIOS.add(f"{slug}-and-fg-under-dash",
+                  f"stopped by {slug}, dash has its settings; fg brings the answer back",
+                  stopped_and_fg_under_dash, stop)
 SCENARIOS.add("a-long-answer-drawn-once-after-fg",
               "after Ctrl-Z and fg a long answer shows once, at the width then",
               a_long_answer_drawn_once_after_fg)
