@@ -35,8 +35,9 @@ struct KeeperState {
     // The local and input modes that the mode clears (set before the handlers are installed).
     tcflag_t clearedModes = 0;
     tcflag_t clearedInputModes = 0;
-    // Whether the mode now keeps signals off, so that Ctrl-C, Ctrl-\ and Ctrl-Z come as
-    // bytes. Written by the keeper alone, with the handlers held off; read by holdState().
+    // Whether the mode now keeps signals and flow control off, so that Ctrl-C, Ctrl-\,
+    // Ctrl-Z, Ctrl-S and Ctrl-Q come as bytes. Written by the keeper alone, with the handlers held
+    // off; read by holdState().
     bool signalKeysAsBytes = false;
     // How holdState() sets the mode: TCSAFLUSH the first time in the single-key mode
     // (dropping keys typed before it), else TCSANOW, which drops nothing. How giveBack()
@@ -144,6 +145,9 @@ termios modeFrom(const termios& shell) {
     mode.c_iflag &= ~state.clearedInputModes;
     if (state.signalKeysAsBytes) {
         mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+        // Flow control's stop and start keys (Ctrl-S, Ctrl-Q) come as bytes too; the shell's
+        // IXON comes back with ISIG.
+        mode.c_iflag &= ~static_cast<tcflag_t>(IXON);
     } else {
         mode.c_lflag |= ISIG;
     }

@@ -34,16 +34,17 @@ public:
         singleKey,
         // A line editor's: no canonical mode, echo or extended input processing, CR read as
         // CR (not turned into LF), a byte at a time, signals on (Ctrl-C, Ctrl-\ and Ctrl-Z
-        // still send theirs) but while takeSignalKeysAsBytes says otherwise, output
-        // processing as it was. Nothing typed is ever dropped.
+        // still send theirs) and flow control as the shell had it (Ctrl-S and Ctrl-Q) but
+        // while takeSignalKeysAsBytes says otherwise, output processing as it was. Nothing
+        // typed is ever dropped.
         lineEditing,
     };
 
     // Takes the terminal on standard input and, in front, sets `mode`. It takes nothing, and
     // holds() is false, when another keeper holds it, when standard input is no terminal,
-    // when the terminal is another
-    // session's, when the program was started in the background with SIGTTOU ignored or
-    // blocked (so started to keep off the terminal), or when the terminal refuses the mode.
+    // when the terminal is another session's, when the program was started in the
+    // background with SIGTTOU ignored or blocked (so started to keep off the terminal), or
+    // when the terminal refuses the mode.
     explicit TerminalKeeper(Mode mode);
     TerminalKeeper(const TerminalKeeper&) = delete;
     TerminalKeeper& operator=(const TerminalKeeper&) = delete;
@@ -66,12 +67,13 @@ public:
     // tenth of a second; a terminal left non-blocking is waited on all the same.
     long readTyped(char* buffer, std::size_t size, TerminalEvents& events, const char*& reason);
 
-    // Whether the mode keeps signals off (`asBytes`), so that Ctrl-C, Ctrl-\ and Ctrl-Z
-    // come as bytes (for a line editor's insert of the next key as it is), or on again; set
-    // at once in front, and from then on whenever the mode is set again. The keeper's other
-    // promises hold either way: the settings given back are still the shell's, and each
-    // signal sent another way (kill) acts as before. Keys typed before the call are the
-    // terminal's already, taken as it took them.
+    // Whether the mode keeps signals and flow control off (`asBytes`), so that Ctrl-C,
+    // Ctrl-\, Ctrl-Z, Ctrl-S and Ctrl-Q come as bytes (for a line editor's insert of the
+    // next key as it is), or on again as the shell had them; set at once in front, and from
+    // then on whenever the mode is set again. The keeper's other promises hold either way:
+    // the settings given back are still the shell's, and each signal sent another way (kill)
+    // acts as before. Keys typed before the call are the terminal's already, taken as it
+    // took them.
     void takeSignalKeysAsBytes(bool asBytes);
 
     // Waits for one key (single-key mode), ignoring every other event. False when the input

@@ -528,13 +528,14 @@ def a_long_answer_drawn_once_after_fg(program):
         assert from_prompt == want, f"{what}: after fg:\n{from_prompt!r}\nnot\n{want!r}"
 
 
-# The keys that the terminal turns into signals, each inserted with Ctrl-V into a name.
-SIGNAL_KEYS = [b"\x1a", b"\x03", b"\x1c"]
+# The keys that the terminal turns into signals or takes for flow control, each inserted
+# with Ctrl-V into a name.
+SIGNAL_KEYS = [b"\x1a", b"\x03", b"\x1c", b"\x13", b"\x11"]
 
 
 def signal_keys_inserted_with_ctrl_v(program):
-    """Ctrl-V then Ctrl-Z, Ctrl-C or Ctrl-\\ inserts that byte, shown visibly, and C lists
-    the names with them; then a plain Ctrl-Z stops the program again, and after fg typing
+    """Ctrl-V then Ctrl-Z, Ctrl-C, Ctrl-\\, Ctrl-S or Ctrl-Q inserts that byte, shown visibly,
+    and C lists the names with them; then a plain Ctrl-Z stops the program again, and after fg typing
     goes on. Under dash, whose Ctrl-Z stops a job."""
     names = [b"ab" + key + b"c" for key in SIGNAL_KEYS]
     answers = [answer for name in names for answer in (b"A", name)] + [b"C", b"D"]
@@ -548,10 +549,12 @@ def signal_keys_inserted_with_ctrl_v(program):
         shell.expect_exact(b"\r\n" + at_the_terminal(next(shown)))
         shell.send(b"ab\x16")
         shell.expect_exact(b"ab")
-        # A key reaches the program only once the terminal has turned it into no signal.
+        # A key reaches the program only once the terminal has turned it into no signal, and
+        # flow control off.
         wait = time.monotonic() + 60
-        while termios.tcgetattr(shell.child_fd)[3] & termios.ISIG:
-            assert time.monotonic() < wait, f"after Ctrl-V the signals stay on for {key!r}"
+        while (termios.tcgetattr(shell.child_fd)[3] & termios.ISIG or
+               termios.tcgetattr(shell.child_fd)[0] & termios.IXON):
+            assert time.monotonic() < wait, f"after Ctrl-V the keys stay the terminal's for {key!r}"
             time.sleep(0.005)
         shell.send(key + b"c\r")
         shell.expect_exact(texts.shown_at_a_terminal(key + b"c") + b"\r\n" +
@@ -851,7 +854,7 @@ SCENARIOS.add("a-long-answer-drawn-once-after-fg",
               "after Ctrl-Z and fg a long answer shows once, at the width then",
               a_long_answer_drawn_once_after_fg)
 SCENARIOS.add("signal-keys-inserted-with-ctrl-v",
-              "Ctrl-V then Ctrl-Z, Ctrl-C or Ctrl-\\ inserts the byte; Ctrl-Z alone still stops it",
+              "Ctrl-V then Ctrl-Z, Ctrl-C, Ctrl-\\, Ctrl-S or Ctrl-Q inserts the byte; Ctrl-Z alone still stops it",
               signal_keys_inserted_with_ctrl_v)
 SCENARIOS.add("failures-while-editing",
               "a hang-up, a failed echo and a failed read each end it with status 1",
