@@ -20,6 +20,10 @@ namespace {
 // no LF follows within it is a whole Enter, so that a Ctrl-J typed later is one too.
 constexpr int sequenceWaitMilliseconds = 50;
 
+// The bytes that may end an answer or the input (Enter as CR or LF, Ctrl-D): a read stops
+// after each. (After Ctrl-V, or Ctrl-D inside an answer, it has stopped early, for nothing.)
+constexpr std::string_view lastBytesOfAnAnswer = "\r\n\x04";
+
 // Whether the terminal on standard output turns each LF written into CR LF itself (ONLCR),
 // as the terminal's own echo of Enter is made.
 bool addsCarriageReturns() {
@@ -111,7 +115,10 @@ long TerminalAnswers::read(char* buffer, std::size_t size, TerminalRow& row, con
                 editor.endSequence();
             }
             TerminalEvents events;
-            const long got = keeper->readTyped(typed, sizeof typed, events, reason);
+            // No further than the end of an answer or of the input: what is typed after the
+            // last answer stays for the shell, and each answer typed ahead for its prompt.
+            const long got =
+                keeper->readTyped(typed, sizeof typed, events, reason, lastBytesOfAnAnswer);
             if (got < 0) {
                 return -1;
             }

@@ -12,7 +12,9 @@
 // settings, in the line-editing mode from the first read until it is destroyed (the program's
 // end), the editor, whose history is every answer of the run, and the bytes typed ahead that
 // the editor has not taken yet: nothing typed is lost, and what was typed or pasted before
-// its prompt showed is each an answer, in order, taken once the prompt is there.
+// its prompt showed is each an answer, in order, taken once the prompt is there. It reads no
+// further than the end of the answer being typed (Enter) or of the input (Ctrl-D): what is
+// typed after the last one stays the terminal's, for the shell.
 //
 // REQUIRES: one at a time per process (it owns the keeper).
 class TerminalAnswers {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <termios.h>
@@ -329,6 +330,47 @@ int waitOnInput(bool input, const timespec& limit, const sigset_t& waiting) {
                    &waiting);
 }
 
+// How many bytes wait on standard input, so that as many reads of one return at once: at
+// least 1 while any do where the terminal does not say how many.
+std::size_t bytesWaiting() {
+#ifdef FIONREAD
+    int count = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &count) == 0) {
+        return count > 0 ? static_cast<std::size_t>(count) : 0;
+    }
+#endif
+    const timespec now = {0, 0};
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    return waitOnInput(true, now, mask) > 0 ? 1 : 0;
+}
+
+// Reads at most `size` bytes of those waiting, one at a time, and none after the first of
+// `lastBytes`: the terminal keeps the rest for whoever reads it next (no call gives bytes
+// back to a terminal everywhere). At least one byte is read, which a wait has found there;
+// what read returns when that one fails.
+ssize_t readNoFurther(char* buffer, std::size_t size, std::string_view lastBytes) {
+    std::size_t count = 0;
+    std::size_t waiting = 1;
+    while (count < size) {
+        if (waiting == 0) {
+            waiting = bytesWaiting();
+            if (waiting == 0) {
+                break;
+            }
+        }
+        const ssize_t got = read(STDIN_FILENO, buffer + count, 1);
+        if (got <= 0) {
+            return count > 0 ? static_cast<ssize_t>(count) : got;
+        }
+        --waiting;
+        if (lastBytes.find(buffer[count++]) != std::string_view::npos) {
+            break;
+        }
+    }
+    return static_cast<ssize_t>(count);
+}
+
 // The look again every tenth of a second finds what no signal tells: bash's fg of a job that
 // it takes for running only gives it the terminal, and a shell takes its terminal back when a
 // script is killed.
@@ -414,7 +456,7 @@ int TerminalKeeper::columns() {
 }
 
 long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& events,
-                               const char*& reason) {
+                               const char*& reason, std::string_view lastBytes) {
     events = TerminalEvents();
     // Between the waits, the keeper looks at the terminal and reads with the handlers held
     // off, so that none can give the terminal away between a look and what follows it.
@@ -453,14 +495,16 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
             if (waitOnInput(true, lookAgain, waiting) <= 0) {
                 continue;
             }
-            count = read(STDIN_FILENO, buffer, size);
+            count = lastBytes.empty() ? read(STDIN_FILENO, buffer, size)
+                                      : readNoFurther(buffer, size, lastBytes);
         } else {
             // Reading from behind stops the program (SIGTTIN) until fg; a job that no shell
             // knows any more (its script killed) is refused, and ends the wait, so that the
             // terminal is given back to whoever holds it. The handlers may run meanwhile:
-            // `kill %1` ends it at once.
+            // `kill %1` ends it at once. (A byte at most: brought to the front meanwhile, it
+            // reads no further than it may.)
             sigprocmask(SIG_SETMASK, &waiting, nullptr);
-            count = read(STDIN_FILENO, buffer, size);
+            count = read(STDIN_FILENO, buffer, lastBytes.empty() ? size : 1);
             const int readErrno = errno;
             sigprocmask(SIG_BLOCK, &state.heldSignals, nullptr);
             errno = readErrno;
@@ -481,7 +525,7 @@ bool TerminalKeeper::waitForKey() {
     TerminalEvents events;
     const char* reason = nullptr;
     while (true) {
-        const long got = readTyped(&key, 1, events, reason);
+        const long got = readTyped(&key, 1, events, reason, {});
         if (got != 0 || !(events.redraw || events.resized)) {
             return got > 0;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // What changed at the terminal while a read waited.
 struct TerminalEvents {
@@ -64,8 +65,11 @@ public:
     // with no event at the end of the input; or -1 when reading fails, with `reason` saying
     // why in a few words. Behind, it waits to be brought to the front: stopped by the
     // terminal (SIGTTIN) until fg, or, with SIGTTIN ignored or blocked, looking again every
-    // tenth of a second; a terminal left non-blocking is waited on all the same.
-    long readTyped(char* buffer, std::size_t size, TerminalEvents& events, const char*& reason);
+    // tenth of a second; a terminal left non-blocking is waited on all the same. It reads
+    // no byte after the first one of `lastBytes` (none when empty): the bytes typed after it
+    // stay the terminal's, for the next read or, once the program has ended, the shell.
+    long readTyped(char* buffer, std::size_t size, TerminalEvents& events, const char*& reason,
+                   std::string_view lastBytes);
 
     // Whether the mode keeps signals and flow control off (`asBytes`), so that Ctrl-C,
     // Ctrl-\, Ctrl-Z, Ctrl-S and Ctrl-Q come as bytes (for a line editor's insert of the

@@ -60,7 +60,7 @@ int main() {
     TerminalEvents events;
     const char* reason = nullptr;
     while (true) {
-        const long got = keeper.readTyped(buffer, sizeof buffer, events, reason);
+        const long got = keeper.readTyped(buffer, sizeof buffer, events, reason, {});
         if (got < 0) {
             show(std::string("failed: ") + reason);
             return 1;

@@ -528,6 +528,49 @@ def a_long_answer_drawn_once_after_fg(program):
         assert from_prompt == want, f"{what}: after fg:\n{from_prompt!r}\nnot\n{want!r}"
 
 
+# What is typed in one burst with the answers that end Morvidant, and the rest that the
+# shell is then given: its rows at the end, by the shell. The shell reads what was left (bash
+# shows it again as its line editor takes it; dash, which has none, shows only what is typed
+# after). Typed without its Enter, the rest is one line whichever line end the terminal took.
+LEFT_FOR_THE_SHELL = [
+    # name, shell, the burst, typed once the shell's prompt is back, the shell's rows
+    ("after D", "bash", b"D\recho LEFTOVER\r", b"", [b"$ echo LEFTOVER", b"LEFTOVER", b"$"]),
+    ("after the end of the input", "bash", b"A\rx\r\x04echo LEFTOVER\r", b"",
+     [b"$ echo LEFTOVER", b"LEFTOVER", b"$"]),
+    ("after D, typed on", "bash", b"D\recho LEFT", b"OVER\r",
+     [b"$ echo LEFTOVER", b"LEFTOVER", b"$"]),
+    ("after D, typed on", "dash", b"D\recho LEFT", b"OVER\r", [b"$ OVER", b"LEFTOVER", b"$"]),
+    ("after the end of the input, typed on", "dash", b"A\rx\r\x04echo LEFT", b"OVER\r",
+     [b"$ OVER", b"LEFTOVER", b"$"]),
+]
+
+
+def typed_after_the_last_answer_stays_for_the_shell(program):
+    """What is typed after the Enter of the last answer, or after the Ctrl-D that ends the
+    input, in the same burst, is the shell's once the program has ended, as in the line mode;
+    the answers before it are each still an answer."""
+    for what, shell_name, burst, later, rows in LEFT_FOR_THE_SHELL:
+        arguments = ["--norc", "--noprofile", "-i"] if shell_name == "bash" else ["-i"]
+        shell = spawn_editing(shell_name, arguments, prompt="$ ")
+        shell.expect_exact(b"$ ")
+        shell.sendline(f"'{program}'".encode())
+        shell.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
+        wait_for_the_mode(shell)
+        shell.send(burst)
+        if later:
+            shell.expect_exact(b"$ ")
+            shell.send(later)
+        shell.expect_exact(b"LEFTOVER\r\n")
+        shell.expect_exact(b"$ ")
+        transcript = shell.transcript.getvalue()
+        shell.sendline(b"exit")
+        shell.expect(pexpect.EOF)
+        shell.close()
+        shown = screen.shown(BRACKETED_PASTE.sub(b"", transcript))
+        ended = [row for row in shown if row][-len(rows):]
+        assert ended == rows, f"{what}, under {shell_name}: the shell shows {ended!r}"
+
+
 # The keys that the terminal turns into signals or takes for flow control, each inserted
 # with Ctrl-V into a name.
 SIGNAL_KEYS = [b"\x1a", b"\x03", b"\x1c", b"\x13", b"\x11"]
@@ -856,6 +899,9 @@ SCENARIOS.add("a-long-answer-drawn-once-after-fg",
 SCENARIOS.add("signal-keys-inserted-with-ctrl-v",
               "Ctrl-V then Ctrl-Z, Ctrl-C, Ctrl-\\, Ctrl-S or Ctrl-Q inserts the byte; Ctrl-Z alone still stops it",
               signal_keys_inserted_with_ctrl_v)
+SCENARIOS.add("typed-after-the-last-answer-stays-for-the-shell",
+              "what is typed after the last answer or the end of the input is the shell's",
+              typed_after_the_last_answer_stays_for_the_shell)
 SCENARIOS.add("failures-while-editing",
               "a hang-up, a failed echo and a failed read each end it with status 1",
               failures_while_editing)
