@@ -57,6 +57,19 @@ bool TerminalAnswers::start() {
     return keeper->holds();
 }
 
+void TerminalAnswers::keepWayPastTheAnswer() {
+    try {
+        editor.waysPastTheAnswer(toItsEnd, below);
+        if (addsCarriageReturns()) {
+            dropAddedCarriageReturns(toItsEnd);
+            dropAddedCarriageReturns(below);
+        }
+        keeper->keepWayPastTheAnswer(toItsEnd, below);
+    } catch (const std::bad_alloc&) {     // GCOVR_EXCL_LINE: the few bytes of two cursor moves
+        keeper->forgetWayPastTheAnswer(); // GCOVR_EXCL_LINE
+    }
+}
+
 bool TerminalAnswers::showEdits(const char*& reason) {
     std::string& shown = editor.output();
     if (shown.empty()) {
@@ -65,6 +78,8 @@ bool TerminalAnswers::showEdits(const char*& reason) {
     if (addsCarriageReturns()) {
         dropAddedCarriageReturns(shown);
     }
+    // The cursor moves: until the way past the answer is kept again, a signal writes none.
+    keeper->forgetWayPastTheAnswer();
     const bool written = writeStandardOutputAsIs(shown.data(), shown.size(), reason);
     shown.clear();
     return written;
@@ -98,6 +113,7 @@ long TerminalAnswers::read(char* buffer, std::size_t size, TerminalRow& row, con
                 }
                 editor.dropAnswer();
                 showEdits(reason); // what was written before the redraw: needs no memory
+                keeper->forgetWayPastTheAnswer();
                 std::string().swap(editor.output());
                 reason = std::strerror(ENOMEM);
                 throw;
@@ -109,8 +125,10 @@ long TerminalAnswers::read(char* buffer, std::size_t size, TerminalRow& row, con
                 return -1;
             }
             if (step != LineEditor::Step::editing) {
+                keeper->forgetWayPastTheAnswer();
                 break;
             }
+            keepWayPastTheAnswer();
             if (editor.inSequence() && !keeper->waitForTyped(sequenceWaitMilliseconds)) {
                 editor.endSequence();
             }

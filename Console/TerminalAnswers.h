@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 // Answers typed at a POSIX terminal, edited by a LineEditor (TerminalAnswers-posix.cpp): the
 // seam between standard input's reads and the editor. It owns the keeper of the terminal's
@@ -54,6 +55,9 @@ public:
 private:
     // Writes what the editor has to show to the terminal; false when that fails.
     bool showEdits(const char*& reason);
+    // Gives the keeper the editor's way past the answer now shown, for a signal's end or
+    // stop to write first (none when memory runs out for it).
+    void keepWayPastTheAnswer();
 
     std::optional<TerminalKeeper> keeper;
     LineEditor editor;
@@ -67,4 +71,7 @@ private:
     // then its LF.
     bool handing = false;
     std::size_t handedOut = 0;
+    // The editor's way past the answer, kept here so that their room is reused.
+    std::string toItsEnd;
+    std::string below;
 };

@@ -16,6 +16,8 @@ namespace {
 
 // Room for every signal number, the real-time ones included.
 constexpr int signalLimit = 128;
+// Room for a way past the answer: a few cursor moves.
+constexpr std::size_t wayLimit = 64;
 
 // What the keeper shares with its signal handlers, in one place. The keeper reads and writes
 // it only with `heldSignals` blocked (a SignalsHeldOff in scope), and every handler runs with
@@ -61,6 +63,16 @@ struct KeeperState {
     // handler, of the keeper's own work on the terminal, and of the final give-back, after
     // which no handler can set the mode again.
     sigset_t heldSignals = {};
+    // The cursor moves that take it from where it stands past the answer shown, for a
+    // signal's end or stop to write first, so that what the shell writes then never covers
+    // the answer: to just after its end, and to the start of the row below it. Written by the
+    // keeper alone, with the handlers held off; `wayKnown` is false while no answer is shown
+    // (or the cursor has moved since), and then nothing is written.
+    bool wayKnown = false;
+    char wayToItsEnd[wayLimit] = {};
+    std::size_t wayToItsEndSize = 0;
+    char wayBelow[wayLimit] = {};
+    std::size_t wayBelowSize = 0;
 };
 
 KeeperState state;
@@ -201,6 +213,15 @@ void setAction(int signalNumber, void (*handler)(int)) {
     sigaction(signalNumber, &action, nullptr);
 }
 
+// A handler told where the signal came from.
+void setAction(int signalNumber, void (*handler)(int, siginfo_t*, void*)) {
+    struct sigaction action = {};
+    action.sa_sigaction = handler;
+    action.sa_flags = SA_SIGINFO;
+    action.sa_mask = state.heldSignals;
+    sigaction(signalNumber, &action, nullptr);
+}
+
 void setBlocked(int how, int signalNumber) {
     sigset_t one;
     sigemptyset(&one);
@@ -219,9 +240,75 @@ void raiseOnce(int signalNumber) {
     setBlocked(SIG_UNBLOCK, signalNumber);
 }
 
+// Writes `size` bytes of `bytes` to standard output, as far as it takes them.
+void writeOut(const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(STDOUT_FILENO, bytes, size);
+        if (written <= 0) {
+            return;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+// Takes the cursor from the answer shown, in front, to where what follows must show: just
+// after the answer's end (`toItsEnd`) or the start of the row below it. The way is then
+// forgotten: the cursor stands elsewhere.
+void leaveTheAnswer(bool toItsEnd) {
+    if (!state.wayKnown || !inFront()) {
+        return;
+    }
+    if (toItsEnd) {
+        writeOut(state.wayToItsEnd, state.wayToItsEndSize);
+    } else {
+        writeOut(state.wayBelow, state.wayBelowSize);
+    }
+    state.wayKnown = false;
+}
+
+// Whether the signal came from a key at the terminal rather than from a process (kill,
+// raise).
+bool fromTheTerminal(const siginfo_t* info) {
+    if (info == nullptr || info->si_code == SI_USER || info->si_code == SI_QUEUE) {
+        return false;
+    }
+#ifdef SI_TKILL
+    if (info->si_code == SI_TKILL) {
+        return false;
+    }
+#endif
+    return true;
+}
+
+// Writes what the line mode echoes of the terminal's key `key` (the interrupt's, the quit's):
+// its caret form, with the shell's echo of controls.
+void echoKey(cc_t key) {
+    const tcflag_t echoes = ECHO | ECHOCTL;
+    if ((state.shellSettings.c_lflag & echoes) != echoes) {
+        return;
+    }
+    char shown[2] = {static_cast<char>(key), '\0'};
+    std::size_t size = 1;
+    if (key < 0x20 || key == 0x7f) {
+        shown[0] = '^';
+        shown[1] = key == 0x7f ? '?' : static_cast<char>(key | 0x40);
+        size = 2;
+    }
+    writeOut(shown, size);
+}
+
 // Every call in the handlers is async-signal-safe.
 // GCOVR_EXCL_START: it ends the process by its signal, before coverage data can be written
-extern "C" void giveBackAndEnd(int signalNumber) {
+extern "C" void giveBackAndEnd(int signalNumber, siginfo_t* info, void* /*context*/) {
+    // Ctrl-C and Ctrl-\ are echoed after the answer, as the line mode does, and the shell
+    // writes its line end; any other end leaves the row to the shell's lines.
+    const bool key = signalNumber == SIGINT || signalNumber == SIGQUIT;
+    const bool shown = state.wayKnown && inFront();
+    leaveTheAnswer(key);
+    if (key && shown && fromTheTerminal(info)) {
+        echoKey(state.shellSettings.c_cc[signalNumber == SIGINT ? VINTR : VQUIT]);
+    }
     giveBack(state.giveBackWhen);
     setAction(signalNumber, SIG_DFL);
     // Delivered as it is unblocked, inside the handler, while the other handled signals stay
@@ -232,6 +319,8 @@ extern "C" void giveBackAndEnd(int signalNumber) {
 
 extern "C" void giveBackAndStop(int signalNumber) {
     const int savedErrno = errno;
+    // The shell's lines come below the answer; after fg it is drawn again below them.
+    leaveTheAnswer(false);
     giveBack(TCSANOW);
     setAction(signalNumber, SIG_DFL);
     // Stops here; carries on once continued, as with fg.
@@ -250,6 +339,7 @@ extern "C" void holdStateAgain(int /*signalNumber*/) {
     const int savedErrno = errno;
     holdState();
     state.givenAway = 1;
+    state.wayKnown = false; // the answer is drawn again
     errno = savedErrno;
 }
 
@@ -400,6 +490,7 @@ TerminalKeeper::TerminalKeeper(Mode mode) {
     state.givenAway = 0;
     state.windowChanged = 0;
     state.signalKeysAsBytes = false;
+    state.wayKnown = false;
     handleSignals();
     const SignalsHeldOff heldOff;
     holding = holdState();
@@ -443,6 +534,31 @@ void TerminalKeeper::takeSignalKeysAsBytes(bool asBytes) {
     if (inFront() && holdsMode()) {
         setMode(TCSANOW, modeFrom(state.shellSettings));
     }
+}
+
+// Not const, as takeSignalKeysAsBytes.
+// NOLINTNEXTLINE(readability-make-member-function-const)
+void TerminalKeeper::keepWayPastTheAnswer(std::string_view toItsEnd, std::string_view below) {
+    if (!holding) {
+        return;
+    }
+    const SignalsHeldOff heldOff;
+    state.wayKnown = toItsEnd.size() <= wayLimit && below.size() <= wayLimit;
+    if (state.wayKnown) {
+        std::copy(toItsEnd.begin(), toItsEnd.end(), state.wayToItsEnd);
+        state.wayToItsEndSize = toItsEnd.size();
+        std::copy(below.begin(), below.end(), state.wayBelow);
+        state.wayBelowSize = below.size();
+    }
+}
+
+// NOLINTNEXTLINE(readability-make-member-function-const)
+void TerminalKeeper::forgetWayPastTheAnswer() {
+    if (!holding) {
+        return;
+    }
+    const SignalsHeldOff heldOff;
+    state.wayKnown = false;
 }
 
 int TerminalKeeper::columns() {

@@ -80,6 +80,19 @@ public:
     // took them.
     void takeSignalKeysAsBytes(bool asBytes);
 
+    // Where the cursor goes, from where it stands now, before a signal ends or stops the
+    // program, so that nothing written then covers the answer shown: `toItsEnd` to just
+    // after the answer's end, where the line mode's cursor would stand (Ctrl-C and Ctrl-\ then
+    // show their caret forms there, as the line mode echoes them, and any SIGINT or SIGQUIT
+    // ends there), `below` to the start of the row below it (every other end, and each stop;
+    // the caller draws the answer again after fg). Cursor moves and line ends only, a few
+    // bytes each (none are kept when they are more than 64). Kept until forgotten, or the
+    // stop or SIGCONT after which the caller draws the answer again; written only in front.
+    // Nothing is written while none is kept, as before the first call.
+    void keepWayPastTheAnswer(std::string_view toItsEnd, std::string_view below);
+    // No answer is shown (or the cursor is about to move): a signal writes nothing.
+    void forgetWayPastTheAnswer();
+
     // Waits for one key (single-key mode), ignoring every other event. False when the input
     // ended or failed first.
     bool waitForKey();

@@ -528,6 +528,96 @@ def a_long_answer_drawn_once_after_fg(program):
         assert from_prompt == want, f"{what}: after fg:\n{from_prompt!r}\nnot\n{want!r}"
 
 
+# An answer of two rows at 40 columns, the cursor taken back to its start (as in the line
+# mode's echo, its rows), for the signals that end or stop the program while it shows.
+OVER_TWO_ROWS = b"abc def ghi jkl mno pqr stu vwx yz 0123456789"
+OVER_TWO_ROWS_SHOWN = screen.shown(texts.SYSTEM_NAME_PROMPT + OVER_TWO_ROWS, 40)
+
+# How a signal ends the program while that answer shows, and the rows from the answer's first
+# on once the shell's prompt is back, under bash and dash alike: the answer whole, Ctrl-C and
+# Ctrl-\ echoed after it as the line mode echoes them (the shell ends their row), the shell's
+# message for any other end below it.
+SIGNAL_ENDS = [
+    ("Ctrl-C", lambda shell, pid: shell.send(b"\x03"),
+     [OVER_TWO_ROWS_SHOWN[0], OVER_TWO_ROWS_SHOWN[1] + b"^C", b"$"]),
+    ("Ctrl-\\", lambda shell, pid: shell.send(b"\x1c"),
+     [OVER_TWO_ROWS_SHOWN[0], OVER_TWO_ROWS_SHOWN[1] + b"^\\Quit", b"$"]),
+    ("SIGINT sent with kill", lambda shell, pid: os.kill(pid, signal.SIGINT),
+     OVER_TWO_ROWS_SHOWN + [b"$"]),
+    ("SIGTERM", lambda shell, pid: os.kill(pid, signal.SIGTERM),
+     OVER_TWO_ROWS_SHOWN + [b"Terminated", b"$"]),
+    ("SIGHUP", lambda shell, pid: os.kill(pid, signal.SIGHUP),
+     OVER_TWO_ROWS_SHOWN + [b"Hangup", b"$"]),
+]
+
+
+def start_the_long_answer(shell, program):
+    """Runs Morvidant from `shell`, types the answer over two rows and takes the cursor to its
+    start; the program's process id."""
+    shell.sendline(f"'{program}'".encode())
+    pid = child_of(shell.pid)
+    shell.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
+    shell.send(b"A\r")
+    shell.expect_exact(at_the_terminal(texts.SYSTEM_NAME_PROMPT))
+    shell.send(OVER_TWO_ROWS)
+    shell.expect_exact(OVER_TWO_ROWS[-10:])
+    shell.send(HOME)
+    shell.expect_exact(b"\x1b[1A\r\x1b[19C")  # the move to the answer's start
+    return pid
+
+
+def from_the_answer(shell, transcript):
+    """The rows from the long answer's first on, of what `shell` showed."""
+    rows = screen.shown(BRACKETED_PASTE.sub(b"", transcript), 40)
+    first = max(index for index, row in enumerate(rows) if row == OVER_TWO_ROWS_SHOWN[0])
+    return rows[first:]
+
+
+def a_signal_never_writes_over_the_answer(program, shell_name, lang):
+    """Each end of SIGNAL_ENDS, then Ctrl-Z, SIGTTIN and SIGTTOU, while the answer over two
+    rows shows with the cursor at its start: the answer stays whole, and the shell's lines
+    come after it; after fg the answer is drawn again below what the shell wrote, and typing
+    goes on."""
+    arguments = ["--norc", "--noprofile", "-i"] if shell_name == "bash" else ["-i"]
+    for what, end, rows in SIGNAL_ENDS:
+        shell = spawn_editing(shell_name, arguments, prompt="$ ", columns=40, lang=lang)
+        shell.expect_exact(b"$ ")
+        pid = start_the_long_answer(shell, program)
+        end(shell, pid)
+        shell.expect_exact(b"$ ")
+        got = from_the_answer(shell, shell.transcript.getvalue())
+        shell.sendline(b"exit")
+        shell.close(force=True)
+        assert got == rows, f"{what}, under {shell_name}: after the end:\n{got!r}\nnot\n{rows!r}"
+    for what, stop in STOPS:
+        shell = spawn_editing(shell_name, arguments, prompt="$ ", columns=40, lang=lang)
+        shell.expect_exact(b"$ ")
+        pid = start_the_long_answer(shell, program)
+        stop(shell, pid)
+        shell.expect(b"Stopped[^\r]*\r\n")
+        shell.expect_exact(b"$ ")
+        stopped = from_the_answer(shell, shell.transcript.getvalue())
+        shell.sendline(b"fg")
+        shell.expect_exact(OVER_TWO_ROWS[-10:])
+        shell.send(b"X\r")  # at the answer's start still
+        shell.expect_exact(at_the_terminal(texts.morvidant_dialogue([b"A", b"X" + OVER_TWO_ROWS, b"D"])[2]))
+        shell.send(b"D\r")
+        shell.expect_exact(b"$ ")
+        after = from_the_answer(shell, shell.transcript.getvalue())
+        shell.sendline(b"exit")
+        shell.close(force=True)
+        # The answer whole, then the shell's lines alone (bash begins them with a line end of
+        # its own); after fg, below them, the answer drawn again and edited.
+        assert stopped[:2] == OVER_TWO_ROWS_SHOWN and all(
+            OVER_TWO_ROWS[:10] not in row for row in stopped[2:]), \
+            f"{what}, under {shell_name}: stopped:\n{stopped!r}"
+        again = screen.shown(texts.SYSTEM_NAME_PROMPT + b"X" + OVER_TWO_ROWS, 40)
+        assert after[:len(stopped) - 1] == stopped[:-1] and again[0] in after, \
+            f"{what}, under {shell_name}: after fg:\n{after!r}"
+        redrawn = after.index(again[0])
+        assert after[redrawn + 1] == again[1], f"{what}, under {shell_name}: after fg:\n{after!r}"
+
+
 # What is typed in one burst with the answers that end Morvidant, and the rest that the
 # shell is then given: its rows at the end, by the shell. The shell reads what was left (bash
 # shows it again as its line editor takes it; dash, which has none, shows only what is typed
@@ -899,6 +989,12 @@ SCENARIOS.add("a-long-answer-drawn-once-after-fg",
 SCENARIOS.add("signal-keys-inserted-with-ctrl-v",
               "Ctrl-V then Ctrl-Z, Ctrl-C, Ctrl-\\, Ctrl-S or Ctrl-Q inserts the byte; Ctrl-Z alone still stops it",
               signal_keys_inserted_with_ctrl_v)
+for shell_name in ("bash", "dash"):
+    for lang in ("C", "C.UTF-8"):
+        SCENARIOS.add(f"a-signal-never-writes-over-the-answer-{shell_name}-"
+                      f"{lang.lower().replace('.', '-')}",
+                      f"a signal's end or stop never writes over the answer, under {shell_name}"
+                      f" and LANG={lang}", a_signal_never_writes_over_the_answer, shell_name, lang)
 SCENARIOS.add("typed-after-the-last-answer-stays-for-the-shell",
               "what is typed after the last answer or the end of the input is the shell's",
               typed_after_the_last_answer_stays_for_the_shell)
