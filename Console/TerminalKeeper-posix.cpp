@@ -242,30 +242,28 @@ void raiseOnce(int signalNumber) {
 
 // Writes `size` bytes of `bytes` to standard output, as far as it takes them.
 void writeOut(const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(STDOUT_FILENO, bytes, size);
-        if (written <= 0) {
-            return;
+    for (ssize_t written = 1; size > 0 && written > 0;) {
+        written = write(STDOUT_FILENO, bytes, size);
+        if (written > 0) {
+            bytes += written;
+            size -= static_cast<std::size_t>(written);
         }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
     }
 }
 
-// Takes the cursor from the answer shown, in front, to where what follows must show: just
-// after the answer's end (`toItsEnd`) or the start of the row below it. The way is then
-// forgotten: the cursor stands elsewhere.
-void leaveTheAnswer(bool toItsEnd) {
-    if (!state.wayKnown || !inFront()) {
-        return;
+// Takes the cursor from the answer shown, in front, to where what follows must show: the
+// `size` bytes of `way`, one of the ways kept. The way is then forgotten: the cursor stands
+// elsewhere.
+void leaveTheAnswer(const char* way, std::size_t size) {
+    if (state.wayKnown && inFront()) {
+        writeOut(way, size);
+        state.wayKnown = false;
     }
-    if (toItsEnd) {
-        writeOut(state.wayToItsEnd, state.wayToItsEndSize);
-    } else {
-        writeOut(state.wayBelow, state.wayBelowSize);
-    }
-    state.wayKnown = false;
 }
+
+// Every call in the handlers is async-signal-safe.
+// GCOVR_EXCL_START: the handler that ends the process by its signal, and what it alone calls,
+// run before coverage data can be written
 
 // Whether the signal came from a key at the terminal rather than from a process (kill,
 // raise).
@@ -298,14 +296,16 @@ void echoKey(cc_t key) {
     writeOut(shown, size);
 }
 
-// Every call in the handlers is async-signal-safe.
-// GCOVR_EXCL_START: it ends the process by its signal, before coverage data can be written
 extern "C" void giveBackAndEnd(int signalNumber, siginfo_t* info, void* /*context*/) {
     // Ctrl-C and Ctrl-\ are echoed after the answer, as the line mode does, and the shell
     // writes its line end; any other end leaves the row to the shell's lines.
     const bool key = signalNumber == SIGINT || signalNumber == SIGQUIT;
     const bool shown = state.wayKnown && inFront();
-    leaveTheAnswer(key);
+    if (key) {
+        leaveTheAnswer(state.wayToItsEnd, state.wayToItsEndSize);
+    } else {
+        leaveTheAnswer(state.wayBelow, state.wayBelowSize);
+    }
     if (key && shown && fromTheTerminal(info)) {
         echoKey(state.shellSettings.c_cc[signalNumber == SIGINT ? VINTR : VQUIT]);
     }
@@ -320,7 +320,7 @@ extern "C" void giveBackAndEnd(int signalNumber, siginfo_t* info, void* /*contex
 extern "C" void giveBackAndStop(int signalNumber) {
     const int savedErrno = errno;
     // The shell's lines come below the answer; after fg it is drawn again below them.
-    leaveTheAnswer(false);
+    leaveTheAnswer(state.wayBelow, state.wayBelowSize);
     giveBack(TCSANOW);
     setAction(signalNumber, SIG_DFL);
     // Stops here; carries on once continued, as with fg.
@@ -421,18 +421,18 @@ int waitOnInput(bool input, const timespec& limit, const sigset_t& waiting) {
 }
 
 // How many bytes wait on standard input, so that as many reads of one return at once: at
-// least 1 while any do where the terminal does not say how many.
+// least 1 while any do where the terminal does not say how many; 0 when it cannot tell.
 std::size_t bytesWaiting() {
 #ifdef FIONREAD
     int count = 0;
-    if (ioctl(STDIN_FILENO, FIONREAD, &count) == 0) {
-        return count > 0 ? static_cast<std::size_t>(count) : 0;
-    }
-#endif
+    return ioctl(STDIN_FILENO, FIONREAD, &count) == 0 && count > 0 ? static_cast<std::size_t>(count)
+                                                                   : 0;
+#else
     const timespec now = {0, 0};
     sigset_t mask;
     sigprocmask(SIG_BLOCK, nullptr, &mask);
     return waitOnInput(true, now, mask) > 0 ? 1 : 0;
+#endif
 }
 
 // Reads at most `size` bytes of those waiting, one at a time, and none after the first of
@@ -539,26 +539,25 @@ void TerminalKeeper::takeSignalKeysAsBytes(bool asBytes) {
 // Not const, as takeSignalKeysAsBytes.
 // NOLINTNEXTLINE(readability-make-member-function-const)
 void TerminalKeeper::keepWayPastTheAnswer(std::string_view toItsEnd, std::string_view below) {
-    if (!holding) {
-        return;
-    }
-    const SignalsHeldOff heldOff;
-    state.wayKnown = toItsEnd.size() <= wayLimit && below.size() <= wayLimit;
-    if (state.wayKnown) {
-        std::copy(toItsEnd.begin(), toItsEnd.end(), state.wayToItsEnd);
-        state.wayToItsEndSize = toItsEnd.size();
-        std::copy(below.begin(), below.end(), state.wayBelow);
-        state.wayBelowSize = below.size();
+    // (Only the keeper that holds the terminal owns the handlers' state.)
+    if (holding) {
+        const SignalsHeldOff heldOff;
+        state.wayKnown = toItsEnd.size() <= wayLimit && below.size() <= wayLimit;
+        if (state.wayKnown) {
+            std::copy(toItsEnd.begin(), toItsEnd.end(), state.wayToItsEnd);
+            state.wayToItsEndSize = toItsEnd.size();
+            std::copy(below.begin(), below.end(), state.wayBelow);
+            state.wayBelowSize = below.size();
+        }
     }
 }
 
 // NOLINTNEXTLINE(readability-make-member-function-const)
 void TerminalKeeper::forgetWayPastTheAnswer() {
-    if (!holding) {
-        return;
+    if (holding) {
+        const SignalsHeldOff heldOff;
+        state.wayKnown = false;
     }
-    const SignalsHeldOff heldOff;
-    state.wayKnown = false;
 }
 
 int TerminalKeeper::columns() {
