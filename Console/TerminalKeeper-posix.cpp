@@ -577,6 +577,7 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
     // off, so that none can give the terminal away between a look and what follows it.
     const SignalsHeldOff heldOff;
     const sigset_t& waiting = heldOff.letThrough();
+    long got = -1;
     reason = "the terminal refuses the settings for typing";
     // Before each look the handlers of the signals that came since the last one run, so that
     // what is reported is all that happened: the SIGCONT that continued a stop is still
@@ -596,7 +597,8 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
             knownColumns = now;
         }
         if (events.redraw || events.resized) {
-            return 0;
+            got = 0;
+            break;
         }
         if (!front && stopHeldOff(SIGTTIN, waiting)) {
             // Reading from behind would not stop the program but fail: it waits to be
@@ -625,14 +627,15 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
             errno = readErrno;
         }
         if (count >= 0) {
-            return static_cast<long>(count);
+            got = static_cast<long>(count);
+            break;
         }
         if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
             reason = std::strerror(errno);
-            return -1;
+            break;
         }
     }
-    return -1;
+    return got;
 }
 
 bool TerminalKeeper::waitForKey() {
