@@ -118,8 +118,8 @@ long TerminalAnswers::read(char* buffer, std::size_t size, TerminalRow& row, con
                 reason = std::strerror(ENOMEM);
                 throw;
             }
-            // Ctrl-V's next key comes as a byte, Ctrl-Z's and Ctrl-C's too; every other time
-            // they send their signals.
+            // Ctrl-V's next key comes as a byte, Ctrl-Z's, Ctrl-C's, Ctrl-S's and Ctrl-Q's
+            // too; every other time they send their signals or stop and start the output.
             keeper->takeSignalKeysAsBytes(editor.takesNextByteAsIs());
             if (!shown) {
                 return -1;
