@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <string_view>
 #include <sys/ioctl.h>
@@ -240,14 +241,23 @@ void raiseOnce(int signalNumber) {
     setBlocked(SIG_UNBLOCK, signalNumber);
 }
 
-// Writes `size` bytes of `bytes` to standard output, as far as it takes them.
+// Writes `size` bytes of `bytes` to standard output, as far as it takes them at once: never
+// waiting, so that output stopped (Ctrl-S) holds up no signal's end or stop.
 void writeOut(const char* bytes, std::size_t size) {
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+    if (blocking) {
+        fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+    }
     for (ssize_t written = 1; size > 0 && written > 0;) {
         written = write(STDOUT_FILENO, bytes, size);
         if (written > 0) {
             bytes += written;
             size -= static_cast<std::size_t>(written);
         }
+    }
+    if (blocking) {
+        fcntl(STDOUT_FILENO, F_SETFL, flags);
     }
 }
 

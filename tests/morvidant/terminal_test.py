@@ -401,7 +401,31 @@ ENDINGS = [
     ("Ctrl-\\", lambda shell, pid: shell.send(b"\x1c"), 128 + signal.SIGQUIT),
     ("SIGTERM", lambda shell, pid: os.kill(pid, signal.SIGTERM), 128 + signal.SIGTERM),
     ("SIGHUP", lambda shell, pid: os.kill(pid, signal.SIGHUP), 128 + signal.SIGHUP),
+    ("SIGTERM with the output stopped", lambda shell, pid: terminated_while_stopped(shell, pid),
+     128 + signal.SIGTERM),
 ]
+
+
+def terminated_while_stopped(shell, pid):
+    """Ctrl-S, then SIGTERM: the program ends all the same (what it writes of the way past the
+    answer must not wait for Ctrl-Q); then Ctrl-Q lets the shell write again."""
+    shell.send(b"\x13")
+    time.sleep(0.2)  # for the terminal to take it: if it has not yet, the end is a plain one
+    os.kill(pid, signal.SIGTERM)
+    wait = time.monotonic() + 60
+    while not has_ended(pid):
+        assert time.monotonic() < wait, "SIGTERM waits for the output stopped"
+        time.sleep(0.01)
+    shell.send(b"\x11")
+
+
+def has_ended(pid):
+    """Whether process `pid` has ended: a zombie, or reaped already."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
 
 
 def each_ending_gives_the_terminal_back(program):
