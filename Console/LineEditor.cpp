@@ -665,6 +665,26 @@ void LineEditor::redraw() {
     drawing.stale = false;
 }
 
+void LineEditor::waysPastTheAnswer(std::string& toItsEnd, std::string& below) const {
+    toItsEnd.clear();
+    below.clear();
+    // As Enter goes: down to the answer's last row, then a line end (which scrolls at the
+    // screen's foot, where a move down would not), unless a redraw has put the cursor below.
+    if (drawing.cursor.row <= drawing.end.row) {
+        if (drawing.cursor.row < drawing.end.row) {
+            appendSequence(below, drawing.end.row - drawing.cursor.row, 'B');
+        }
+        below += "\r\n";
+    }
+    if (drawing.end.column < columns) {
+        appendMove(toItsEnd, drawing.cursor, drawing.end);
+    } else if (!(drawing.cursor == drawing.end)) {
+        // The end is in the pending wrap, which no move reaches: what follows the answer
+        // would begin the next row.
+        toItsEnd = below;
+    }
+}
+
 LineEditor::Place LineEditor::appendRedraw(std::string& out, int rowsUp, std::string_view text,
                                            std::size_t cursorOffset, Place& cell) const {
     out += '\r';

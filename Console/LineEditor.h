@@ -153,6 +153,14 @@ public:
     // the start of a row: the prompt and the answer are drawn again there as they were.
     void redraw();
 
+    // The cursor moves that leave the answer as the screen shows it once output() is written,
+    // for a caller that must write after it (a signal's end): `toItsEnd` takes the cursor to
+    // just after the answer's end, where the terminal's own line mode would have it after the
+    // same keys (the next row's start when the answer fills its last row), and `below` to
+    // the start of the row below the answer, as Enter does. Written into both, which are
+    // cleared first; after Enter, before the next answer, both are for an empty answer.
+    void waysPastTheAnswer(std::string& toItsEnd, std::string& below) const;
+
 private:
     // A place on the terminal, in rows below the prompt's first row and columns from the row's
     // start. `column` equals the width when a character has just been written in the last

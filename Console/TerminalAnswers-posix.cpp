@@ -20,6 +20,10 @@ namespace {
 // no LF follows within it is a whole Enter, so that a Ctrl-J typed later is one too.
 constexpr int sequenceWaitMilliseconds = 50;
 
+// The bytes that may end an answer or the input (Enter as CR or LF, Ctrl-D): a read stops
+// after each. (After Ctrl-V, or Ctrl-D inside an answer, it has stopped early, for nothing.)
+constexpr std::string_view lastBytesOfAnAnswer = "\r\n\x04";
+
 // Whether the terminal on standard output turns each LF written into CR LF itself (ONLCR),
 // as the terminal's own echo of Enter is made.
 bool addsCarriageReturns() {
@@ -57,6 +61,19 @@ bool TerminalAnswers::start() {
     return true;
 }
 
+void TerminalAnswers::keepWayPastTheAnswer() {
+    try {
+        editor.waysPastTheAnswer(toItsEnd, below);
+        if (addsCarriageReturns()) {
+            dropAddedCarriageReturns(toItsEnd);
+            dropAddedCarriageReturns(below);
+        }
+        keeper->keepWayPastTheAnswer(toItsEnd, below);
+    } catch (const std::bad_alloc&) {     // GCOVR_EXCL_LINE: the few bytes of two cursor moves
+        keeper->forgetWayPastTheAnswer(); // GCOVR_EXCL_LINE
+    }
+}
+
 bool TerminalAnswers::showEdits(const char*& reason) {
     std::string& shown = editor.output();
     if (shown.empty()) {
@@ -65,6 +82,8 @@ bool TerminalAnswers::showEdits(const char*& reason) {
     if (addsCarriageReturns()) {
         dropAddedCarriageReturns(shown);
     }
+    // The cursor moves: until the way past the answer is kept again, a signal writes none.
+    keeper->forgetWayPastTheAnswer();
     const bool written = writeStandardOutputAsIs(shown.data(), shown.size(), reason);
     shown.clear();
     return written;
@@ -98,24 +117,30 @@ long TerminalAnswers::read(char* buffer, std::size_t size, TerminalRow& row, con
                 }
                 editor.dropAnswer();
                 showEdits(reason); // what was written before the redraw: needs no memory
+                keeper->forgetWayPastTheAnswer();
                 std::string().swap(editor.output());
                 reason = std::strerror(ENOMEM);
                 throw;
             }
-            // Ctrl-V's next key comes as a byte, Ctrl-Z's and Ctrl-C's too; every other time
-            // they send their signals.
+            // Ctrl-V's next key comes as a byte, Ctrl-Z's, Ctrl-C's, Ctrl-S's and Ctrl-Q's
+            // too; every other time they send their signals or stop and start the output.
             keeper->takeSignalKeysAsBytes(editor.takesNextByteAsIs());
             if (!shown) {
                 return -1;
             }
             if (step != LineEditor::Step::editing) {
+                keeper->forgetWayPastTheAnswer();
                 break;
             }
+            keepWayPastTheAnswer();
             if (editor.inSequence() && !keeper->waitForTyped(sequenceWaitMilliseconds)) {
                 editor.endSequence();
             }
             TerminalEvents events;
-            const long got = keeper->readTyped(typed, sizeof typed, events, reason);
+            // No further than the end of an answer or of the input: what is typed after the
+            // last answer stays for the shell, and each answer typed ahead for its prompt.
+            const long got =
+                keeper->readTyped(typed, sizeof typed, events, reason, lastBytesOfAnAnswer);
             if (got < 0) {
                 return -1;
             }

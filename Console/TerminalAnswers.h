@@ -6,13 +6,16 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 // Answers typed at a POSIX terminal, edited by a LineEditor (TerminalAnswers-posix.cpp): the
 // seam between standard input's reads and the editor. It owns the keeper of the terminal's
 // settings, in the line-editing mode from the first read until it is destroyed (the program's
 // end), the editor, whose history is every answer of the run, and the bytes typed ahead that
 // the editor has not taken yet: nothing typed is lost, and what was typed or pasted before
-// its prompt showed is each an answer, in order, taken once the prompt is there.
+// its prompt showed is each an answer, in order, taken once the prompt is there. It reads no
+// further than the end of the answer being typed (Enter) or of the input (Ctrl-D): what is
+// typed after the last one stays the terminal's, for the shell.
 // The shell's erase, kill, werase and lnext characters are the editor's too, taken from the
 // keeper again after each read, so that what stty set while the program was stopped counts.
 //
@@ -54,6 +57,9 @@ public:
 private:
     // Writes what the editor has to show to the terminal; false when that fails.
     bool showEdits(const char*& reason);
+    // Gives the keeper the editor's way past the answer now shown, for a signal's end or
+    // stop to write first (none when memory runs out for it).
+    void keepWayPastTheAnswer();
 
     std::optional<TerminalKeeper> keeper;
     LineEditor editor;
@@ -67,4 +73,7 @@ private:
     // then its LF.
     bool handing = false;
     std::size_t handedOut = 0;
+    // The editor's way past the answer, kept here so that their room is reused.
+    std::string toItsEnd;
+    std::string below;
 };

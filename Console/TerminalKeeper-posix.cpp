@@ -5,7 +5,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <termios.h>
@@ -13,35 +15,92 @@
 
 namespace {
 
-// The state that the signal handlers share with the keeper. The keeper reads and writes it
-// only with `heldSignals` blocked, and every handler runs with them all blocked, so that
-// none of it is ever seen half-written and no handler runs inside another.
-//
-// The settings given back: those found when the mode was last set (the first time, or again
-// after stty changed them while the program was behind). Written by holdState(), read by
-// giveBack(): both run in the keeper and in every handler.
-termios shellSettings;
-// The mode as the terminal holds it once set: what tells whether nobody has set it since.
-// Written by holdState(), read by holdsMode(). Until then all zero, which no terminal holds
-// (its speed would be 0, a hang-up).
-termios modeSettings;
-// The local and input modes that the mode clears (set before the handlers are installed).
-tcflag_t clearedModes = 0;
-tcflag_t clearedInputModes = 0;
-// Whether the mode now keeps signals off, so that Ctrl-C, Ctrl-\ and Ctrl-Z come as bytes.
-// Written by the keeper alone, with the handlers held off; read by holdState().
-bool signalKeysAsBytes = false;
-// How holdState() sets the mode: TCSAFLUSH the first time in the single-key mode (dropping
-// keys typed before it), else TCSANOW, which drops nothing. How giveBack() gives the
-// settings back in front: TCSAFLUSH in the single-key mode (the rest of an arrow key), else
-// TCSANOW. The constructor writes both, and holdState() the first once it has set the mode.
-int setWhen = TCSANOW;
-int giveBackWhen = TCSANOW;
-// Set when the terminal was given away or the program continued (the stop and SIGCONT
-// handlers, and giveBack()), and when the window changed (the SIGWINCH handler); the reader
-// clears each as it reports it.
-volatile sig_atomic_t givenAway = 0;
-volatile sig_atomic_t windowChanged = 0;
+// Room for every signal number, the real-time ones included.
+constexpr int signalLimit = 128;
+// Room for a way past the answer: a few cursor moves.
+constexpr std::size_t wayLimit = 64;
+
+// What the keeper shares with its signal handlers, in one place. The keeper reads and writes
+// it only with `heldSignals` blocked (a SignalsHeldOff in scope), and every handler runs with
+// them all blocked, so that none of it is ever seen half-written and no handler runs inside
+// another.
+struct KeeperState {
+    // Whether a keeper exists: at most one does, since the handlers share this state. Written
+    // by the keeper alone, before the handlers are installed and after they are taken away.
+    bool kept = false;
+    // The settings given back: those found when the mode was last set (the first time, or
+    // again after stty changed them while the program was behind). Written by holdState(),
+    // read by giveBack(): both run in the keeper and in every handler.
+    termios shellSettings = {};
+    // The mode as the terminal holds it once set: what tells whether nobody has set it since.
+    // Written by holdState(), read by holdsMode(). Until then all zero, which no terminal
+    // holds (its speed would be 0, a hang-up).
+    termios modeSettings = {};
+    // The local and input modes that the mode clears (set before the handlers are installed).
+    tcflag_t clearedModes = 0;
+    tcflag_t clearedInputModes = 0;
+    // Whether the mode now keeps signals and flow control off, so that Ctrl-C, Ctrl-\,
+    // Ctrl-Z, Ctrl-S and Ctrl-Q come as bytes. Written by the keeper alone, with the handlers held
+    // off; read by holdState().
+    bool signalKeysAsBytes = false;
+    // How holdState() sets the mode: TCSAFLUSH the first time in the single-key mode
+    // (dropping keys typed before it), else TCSANOW, which drops nothing. How giveBack()
+    // gives the settings back in front: TCSAFLUSH in the single-key mode (the rest of an
+    // arrow key), else TCSANOW. The constructor writes both, and holdState() the first once
+    // it has set the mode.
+    int setWhen = TCSANOW;
+    int giveBackWhen = TCSANOW;
+    // Set when the terminal was given away or the program continued (the stop and SIGCONT
+    // handlers, and giveBack()), and when the window changed (the SIGWINCH handler); the
+    // reader clears each as it reports it.
+    volatile sig_atomic_t givenAway = 0;
+    volatile sig_atomic_t windowChanged = 0;
+    // The actions that the handled signals had before, and which are handled: written by the
+    // keeper alone, before the handlers are installed and after they are taken away.
+    struct sigaction previousActions[signalLimit] = {};
+    bool handled[signalLimit] = {};
+    // The handled signals, and SIGTTOU so that the settings can be given back from behind
+    // (where setting the terminal would otherwise stop the process): the mask of every
+    // handler, of the keeper's own work on the terminal, and of the final give-back, after
+    // which no handler can set the mode again.
+    sigset_t heldSignals = {};
+    // The cursor moves that take it from where it stands past the answer shown, for a
+    // signal's end or stop to write first, so that what the shell writes then never covers
+    // the answer: to just after its end, and to the start of the row below it. Written by the
+    // keeper alone, with the handlers held off; `wayKnown` is false while no answer is shown
+    // (or the cursor has moved since), and then nothing is written.
+    bool wayKnown = false;
+    char wayToItsEnd[wayLimit] = {};
+    std::size_t wayToItsEndSize = 0;
+    char wayBelow[wayLimit] = {};
+    std::size_t wayBelowSize = 0;
+};
+
+KeeperState state;
+
+// Holds the handled signals off from construction to destruction, then puts back the mask
+// found: the keeper's looks at the terminal and what follows them are never broken off by a
+// handler that gives the terminal away.
+class SignalsHeldOff {
+public:
+    SignalsHeldOff() { sigprocmask(SIG_BLOCK, &state.heldSignals, &before); }
+    SignalsHeldOff(const SignalsHeldOff&) = delete;
+    SignalsHeldOff& operator=(const SignalsHeldOff&) = delete;
+    ~SignalsHeldOff() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+
+    // The mask found, which lets the held signals through: for a wait that a signal breaks.
+    const sigset_t& letThrough() const { return before; }
+
+    // Lets the handlers of the signals that came while they were held off run now, then
+    // holds them off again.
+    void runHeldHandlers() const {
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        sigprocmask(SIG_BLOCK, &state.heldSignals, nullptr);
+    }
+
+private:
+    sigset_t before = {};
+};
 
 // The signals whose default action ends the process, and which can be caught.
 constexpr int endingSignals[] = {
@@ -58,18 +117,6 @@ constexpr int endingSignals[] = {
 #endif
 };
 
-// Room for every signal number, the real-time ones included. `previousActions` and
-// `handled` are written by the keeper alone, before the handlers are installed and after
-// they are taken away.
-constexpr int signalLimit = 128;
-struct sigaction previousActions[signalLimit];
-bool handled[signalLimit] = {};
-// The handled signals, and SIGTTOU so that the settings can be given back from behind (where
-// setting the terminal would otherwise stop the process): the mask of every handler, of
-// the keeper's own work on the terminal, and of the final give-back, after which no handler
-// can set the mode again.
-sigset_t heldSignals;
-
 // Whether this process is in the terminal's foreground, where it may set the terminal and
 // take its keys. A job behind leaves the terminal to the one in front of it.
 bool inFront() {
@@ -77,23 +124,22 @@ bool inFront() {
 }
 
 // Whether `stop` (SIGTTOU, SIGTTIN) cannot stop this process when it uses the terminal from
-// behind: ignored or blocked, as the program started.
-bool stopHeldOff(int stop) {
+// behind: ignored, or blocked in `mask`, as the program started.
+bool stopHeldOff(int stop, const sigset_t& mask) {
     struct sigaction action = {};
-    sigset_t blocked;
-    sigemptyset(&blocked);
     return sigaction(stop, nullptr, &action) != 0 || action.sa_handler == SIG_IGN ||
-           (sigprocmask(SIG_BLOCK, nullptr, &blocked) == 0 && sigismember(&blocked, stop) == 1);
+           sigismember(&mask, stop) == 1;
 }
 
 // Whether the terminal holds exactly the mode: nobody has set it since the keeper did.
 // (termios may hold fields beyond these, which tcgetattr need not fill alike.)
 bool holdsMode() {
     termios now = {};
-    return tcgetattr(STDIN_FILENO, &now) == 0 && now.c_iflag == modeSettings.c_iflag &&
-           now.c_oflag == modeSettings.c_oflag && now.c_cflag == modeSettings.c_cflag &&
-           now.c_lflag == modeSettings.c_lflag &&
-           std::equal(std::begin(now.c_cc), std::end(now.c_cc), std::begin(modeSettings.c_cc));
+    return tcgetattr(STDIN_FILENO, &now) == 0 && now.c_iflag == state.modeSettings.c_iflag &&
+           now.c_oflag == state.modeSettings.c_oflag && now.c_cflag == state.modeSettings.c_cflag &&
+           now.c_lflag == state.modeSettings.c_lflag &&
+           std::equal(std::begin(now.c_cc), std::end(now.c_cc),
+                      std::begin(state.modeSettings.c_cc));
 }
 
 // Gives the shell's settings back where the terminal holds the mode: in front as `when`
@@ -101,18 +147,21 @@ bool holdsMode() {
 // has set since (bash's line editor) keeps what they set.
 void giveBack(int when) {
     if (holdsMode()) {
-        tcsetattr(STDIN_FILENO, inFront() ? when : TCSANOW, &shellSettings);
-        givenAway = 1;
+        tcsetattr(STDIN_FILENO, inFront() ? when : TCSANOW, &state.shellSettings);
+        state.givenAway = 1;
     }
 }
 
 // The mode made from the shell's settings `shell`.
 termios modeFrom(const termios& shell) {
     termios mode = shell;
-    mode.c_lflag &= ~clearedModes;
-    mode.c_iflag &= ~clearedInputModes;
-    if (signalKeysAsBytes) {
+    mode.c_lflag &= ~state.clearedModes;
+    mode.c_iflag &= ~state.clearedInputModes;
+    if (state.signalKeysAsBytes) {
         mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+        // Flow control's stop and start keys (Ctrl-S, Ctrl-Q) come as bytes too; the shell's
+        // IXON comes back with ISIG.
+        mode.c_iflag &= ~static_cast<tcflag_t>(IXON);
     } else {
         mode.c_lflag |= ISIG;
     }
@@ -127,9 +176,9 @@ termios modeFrom(const termios& shell) {
 // blocked, so none is broken off.)
 bool setMode(int when, const termios& mode) {
     return tcsetattr(STDIN_FILENO, when, &mode) == 0 &&
-           tcgetattr(STDIN_FILENO, &modeSettings) == 0 &&
-           (modeSettings.c_lflag & clearedModes) == 0 &&
-           (modeSettings.c_iflag & clearedInputModes) == 0;
+           tcgetattr(STDIN_FILENO, &state.modeSettings) == 0 &&
+           (state.modeSettings.c_lflag & state.clearedModes) == 0 &&
+           (state.modeSettings.c_iflag & state.clearedInputModes) == 0;
 }
 
 // Makes the terminal hold what it must now: the mode in front, the shell's settings behind.
@@ -146,13 +195,13 @@ bool holdState() {
     }
     termios now = {};
     if (tcgetattr(STDIN_FILENO, &now) == 0) {
-        shellSettings = now;
-        if (setMode(setWhen, modeFrom(now))) {
-            setWhen = TCSANOW;
+        state.shellSettings = now;
+        if (setMode(state.setWhen, modeFrom(now))) {
+            state.setWhen = TCSANOW;
             return true;
         }
         // GCOVR_EXCL_START: a terminal that refuses the mode (README, "Coverage")
-        tcsetattr(STDIN_FILENO, TCSANOW, &shellSettings);
+        tcsetattr(STDIN_FILENO, TCSANOW, &state.shellSettings);
     }
     return false;
     // GCOVR_EXCL_STOP
@@ -161,7 +210,16 @@ bool holdState() {
 void setAction(int signalNumber, void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
-    action.sa_mask = heldSignals;
+    action.sa_mask = state.heldSignals;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+// A handler told where the signal came from.
+void setAction(int signalNumber, void (*handler)(int, siginfo_t*, void*)) {
+    struct sigaction action = {};
+    action.sa_sigaction = handler;
+    action.sa_flags = SA_SIGINFO;
+    action.sa_mask = state.heldSignals;
     sigaction(signalNumber, &action, nullptr);
 }
 
@@ -183,10 +241,85 @@ void raiseOnce(int signalNumber) {
     setBlocked(SIG_UNBLOCK, signalNumber);
 }
 
+// Writes `size` bytes of `bytes` to standard output, as far as it takes them at once: never
+// waiting, so that output stopped (Ctrl-S) holds up no signal's end or stop.
+void writeOut(const char* bytes, std::size_t size) {
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+    if (blocking) {
+        fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+    }
+    for (ssize_t written = 1; size > 0 && written > 0;) {
+        written = write(STDOUT_FILENO, bytes, size);
+        if (written > 0) {
+            bytes += written;
+            size -= static_cast<std::size_t>(written);
+        }
+    }
+    if (blocking) {
+        fcntl(STDOUT_FILENO, F_SETFL, flags);
+    }
+}
+
+// Takes the cursor from the answer shown, in front, to where what follows must show: the
+// `size` bytes of `way`, one of the ways kept. The way is then forgotten: the cursor stands
+// elsewhere.
+void leaveTheAnswer(const char* way, std::size_t size) {
+    if (state.wayKnown && inFront()) {
+        writeOut(way, size);
+        state.wayKnown = false;
+    }
+}
+
 // Every call in the handlers is async-signal-safe.
-// GCOVR_EXCL_START: it ends the process by its signal, before coverage data can be written
-extern "C" void giveBackAndEnd(int signalNumber) {
-    giveBack(giveBackWhen);
+// GCOVR_EXCL_START: the handler that ends the process by its signal, and what it alone calls,
+// run before coverage data can be written
+
+// Whether the signal came from a key at the terminal rather than from a process (kill,
+// raise).
+bool fromTheTerminal(const siginfo_t* info) {
+    if (info == nullptr || info->si_code == SI_USER || info->si_code == SI_QUEUE) {
+        return false;
+    }
+#ifdef SI_TKILL
+    if (info->si_code == SI_TKILL) {
+        return false;
+    }
+#endif
+    return true;
+}
+
+// Writes what the line mode echoes of the terminal's key `key` (the interrupt's, the quit's):
+// its caret form, with the shell's echo of controls.
+void echoKey(cc_t key) {
+    const tcflag_t echoes = ECHO | ECHOCTL;
+    if ((state.shellSettings.c_lflag & echoes) != echoes) {
+        return;
+    }
+    char shown[2] = {static_cast<char>(key), '\0'};
+    std::size_t size = 1;
+    if (key < 0x20 || key == 0x7f) {
+        shown[0] = '^';
+        shown[1] = key == 0x7f ? '?' : static_cast<char>(key | 0x40);
+        size = 2;
+    }
+    writeOut(shown, size);
+}
+
+extern "C" void giveBackAndEnd(int signalNumber, siginfo_t* info, void* /*context*/) {
+    // Ctrl-C and Ctrl-\ are echoed after the answer, as the line mode does, and the shell
+    // writes its line end; any other end leaves the row to the shell's lines.
+    const bool key = signalNumber == SIGINT || signalNumber == SIGQUIT;
+    const bool shown = state.wayKnown && inFront();
+    if (key) {
+        leaveTheAnswer(state.wayToItsEnd, state.wayToItsEndSize);
+    } else {
+        leaveTheAnswer(state.wayBelow, state.wayBelowSize);
+    }
+    if (key && shown && fromTheTerminal(info)) {
+        echoKey(state.shellSettings.c_cc[signalNumber == SIGINT ? VINTR : VQUIT]);
+    }
+    giveBack(state.giveBackWhen);
     setAction(signalNumber, SIG_DFL);
     // Delivered as it is unblocked, inside the handler, while the other handled signals stay
     // blocked: a SIGCONT that came meanwhile never sets the mode again.
@@ -196,6 +329,8 @@ extern "C" void giveBackAndEnd(int signalNumber) {
 
 extern "C" void giveBackAndStop(int signalNumber) {
     const int savedErrno = errno;
+    // The shell's lines come below the answer; after fg it is drawn again below them.
+    leaveTheAnswer(state.wayBelow, state.wayBelowSize);
     giveBack(TCSANOW);
     setAction(signalNumber, SIG_DFL);
     // Stops here; carries on once continued, as with fg.
@@ -213,29 +348,30 @@ extern "C" void giveBackAndStop(int signalNumber) {
 extern "C" void holdStateAgain(int /*signalNumber*/) {
     const int savedErrno = errno;
     holdState();
-    givenAway = 1;
+    state.givenAway = 1;
+    state.wayKnown = false; // the answer is drawn again
     errno = savedErrno;
 }
 
 extern "C" void noteWindowChange(int /*signalNumber*/) {
-    windowChanged = 1;
+    state.windowChanged = 1;
 }
 
 // Takes `signalNumber` into the held signals, unless `keepIgnored` and the program was
 // started with it ignored: then it stays ignored.
 void takeSignal(int signalNumber, bool keepIgnored) {
     if (signalNumber <= 0 || signalNumber >= signalLimit ||
-        sigaction(signalNumber, nullptr, &previousActions[signalNumber]) != 0 ||
-        (keepIgnored && previousActions[signalNumber].sa_handler == SIG_IGN)) {
+        sigaction(signalNumber, nullptr, &state.previousActions[signalNumber]) != 0 ||
+        (keepIgnored && state.previousActions[signalNumber].sa_handler == SIG_IGN)) {
         return;
     }
-    handled[signalNumber] = true;
-    sigaddset(&heldSignals, signalNumber);
+    state.handled[signalNumber] = true;
+    sigaddset(&state.heldSignals, signalNumber);
 }
 
 void handleSignals() {
-    sigemptyset(&heldSignals);
-    sigaddset(&heldSignals, SIGTTOU);
+    sigemptyset(&state.heldSignals);
+    sigaddset(&state.heldSignals, SIGTTOU);
     for (const int signalNumber : endingSignals) {
         takeSignal(signalNumber, true);
     }
@@ -244,7 +380,11 @@ void handleSignals() {
         takeSignal(signalNumber, true);
     }
 #endif
-    takeSignal(SIGTSTP, true);
+    // The stops that a terminal sends (Ctrl-Z, a read or a change of the terminal from
+    // behind) and that kill can send at any time: each gives the shell its settings first.
+    for (const int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        takeSignal(stop, true);
+    }
     // Ignoring these changes nothing that a person sees (SIGCONT continues all the same, and
     // SIGWINCH is ignored by default), so the keeper takes them whatever the start.
     takeSignal(SIGCONT, false);
@@ -253,10 +393,10 @@ void handleSignals() {
 #endif
     // Installed once the set is whole, since each handler blocks all of it.
     for (int signalNumber = 1; signalNumber < signalLimit; ++signalNumber) {
-        if (!handled[signalNumber]) {
+        if (!state.handled[signalNumber]) {
             continue;
         }
-        if (signalNumber == SIGTSTP) {
+        if (signalNumber == SIGTSTP || signalNumber == SIGTTIN || signalNumber == SIGTTOU) {
             setAction(signalNumber, giveBackAndStop);
         } else if (signalNumber == SIGCONT) {
             setAction(signalNumber, holdStateAgain);
@@ -272,65 +412,106 @@ void handleSignals() {
 
 void restoreSignals() {
     for (int signalNumber = 1; signalNumber < signalLimit; ++signalNumber) {
-        if (handled[signalNumber]) {
-            sigaction(signalNumber, &previousActions[signalNumber], nullptr);
-            handled[signalNumber] = false;
+        if (state.handled[signalNumber]) {
+            sigaction(signalNumber, &state.previousActions[signalNumber], nullptr);
+            state.handled[signalNumber] = false;
         }
     }
 }
 
 // Waits until standard input has bytes, or (`input` false) only for the time, for at most
-// a tenth of a second, with the signal mask `waiting`: a signal breaks it off at once. The
-// look again every tenth of a second finds what no signal tells: bash's fg of a job that it
-// takes for running only gives it the terminal, and a shell takes its terminal back when a
-// script is killed.
-bool waitAWhile(bool input, const sigset_t& waiting) {
+// `limit`, with the signal mask `waiting`: a signal breaks it off at once. What pselect
+// returns: above 0 when bytes came, 0 when the time passed, -1 when broken off or failed.
+int waitOnInput(bool input, const timespec& limit, const sigset_t& waiting) {
     fd_set ready;
     FD_ZERO(&ready);
     FD_SET(STDIN_FILENO, &ready);
-    const timespec lookAgain = {0, 100000000L}; // a tenth of a second
-    return pselect(input ? STDIN_FILENO + 1 : 0, input ? &ready : nullptr, nullptr, nullptr,
-                   &lookAgain, &waiting) > 0;
+    return pselect(input ? STDIN_FILENO + 1 : 0, input ? &ready : nullptr, nullptr, nullptr, &limit,
+                   &waiting);
 }
 
-// Lets the handlers of the signals that came while they were held off run now, then holds
-// them off again; `waiting` is the mask that lets them through.
-void runHeldHandlers(const sigset_t& waiting) {
-    sigprocmask(SIG_SETMASK, &waiting, nullptr);
-    sigprocmask(SIG_BLOCK, &heldSignals, nullptr);
+// How many bytes wait on standard input, so that as many reads of one return at once: at
+// least 1 while any do where the terminal does not say how many; 0 when it cannot tell.
+std::size_t bytesWaiting() {
+#ifdef FIONREAD
+    int count = 0;
+    return ioctl(STDIN_FILENO, FIONREAD, &count) == 0 && count > 0 ? static_cast<std::size_t>(count)
+                                                                   : 0;
+#else
+    const timespec now = {0, 0};
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    return waitOnInput(true, now, mask) > 0 ? 1 : 0;
+#endif
 }
+
+// Reads at most `size` bytes of those waiting, one at a time, and none after the first of
+// `lastBytes`: the terminal keeps the rest for whoever reads it next (no call gives bytes
+// back to a terminal everywhere). At least one byte is read, which a wait has found there;
+// what read returns when that one fails.
+ssize_t readNoFurther(char* buffer, std::size_t size, std::string_view lastBytes) {
+    std::size_t count = 0;
+    std::size_t waiting = 1;
+    while (count < size) {
+        if (waiting == 0) {
+            waiting = bytesWaiting();
+            if (waiting == 0) {
+                break;
+            }
+        }
+        const ssize_t got = read(STDIN_FILENO, buffer + count, 1);
+        if (got <= 0) {
+            return count > 0 ? static_cast<ssize_t>(count) : got;
+        }
+        --waiting;
+        if (lastBytes.find(buffer[count++]) != std::string_view::npos) {
+            break;
+        }
+    }
+    return static_cast<ssize_t>(count);
+}
+
+// The look again every tenth of a second finds what no signal tells: bash's fg of a job that
+// it takes for running only gives it the terminal, and a shell takes its terminal back when a
+// script is killed.
+constexpr timespec lookAgain = {0, 100000000L}; // a tenth of a second
 
 } // namespace
 
 TerminalKeeper::TerminalKeeper(Mode mode) {
-    // A job behind that SIGTTOU cannot stop was started to keep off the terminal, and a
-    // terminal of another session (or no terminal) is not this program's: either way it
-    // takes nothing.
-    if ((!inFront() && (tcgetpgrp(STDIN_FILENO) < 0 || stopHeldOff(SIGTTOU))) ||
-        tcgetattr(STDIN_FILENO, &shellSettings) != 0) {
+    // A second keeper would share the handlers' state with the first: it takes nothing. A job
+    // behind that SIGTTOU cannot stop was started to keep off the terminal, and a terminal of
+    // another session (or no terminal) is not this program's: either way it takes nothing.
+    sigset_t started;
+    sigemptyset(&started);
+    sigprocmask(SIG_BLOCK, nullptr, &started);
+    if (state.kept ||
+        (!inFront() && (tcgetpgrp(STDIN_FILENO) < 0 || stopHeldOff(SIGTTOU, started))) ||
+        tcgetattr(STDIN_FILENO, &state.shellSettings) != 0) {
         return;
     }
-    modeSettings = termios();
+    state.modeSettings = termios();
     const bool singleKey = mode == Mode::singleKey;
-    clearedModes = ICANON | ECHO | (singleKey ? 0 : IEXTEN);
+    state.clearedModes = ICANON | ECHO | (singleKey ? 0 : IEXTEN);
     // A line editor takes CR for Enter itself, and keeps it as a byte after Ctrl-V.
-    clearedInputModes = singleKey ? 0 : ICRNL;
-    setWhen = singleKey ? TCSAFLUSH : TCSANOW;
-    giveBackWhen = setWhen;
-    givenAway = 0;
-    windowChanged = 0;
-    signalKeysAsBytes = false;
+    state.clearedInputModes = singleKey ? 0 : ICRNL;
+    state.setWhen = singleKey ? TCSAFLUSH : TCSANOW;
+    state.giveBackWhen = state.setWhen;
+    state.givenAway = 0;
+    state.windowChanged = 0;
+    state.signalKeysAsBytes = false;
+    state.wayKnown = false;
     handleSignals();
-    sigset_t previous;
-    sigprocmask(SIG_BLOCK, &heldSignals, &previous);
+    const SignalsHeldOff heldOff;
     holding = holdState();
-    if (!holding) {
+    if (holding) {
+        state.kept = true;
+    } else {
         restoreSignals(); // GCOVR_EXCL_LINE: a terminal that refuses the mode
     }
     // The width taken before a stop can come: one that comes as the signals are let through
     // and a resize while stopped are then reported after fg, as any other.
     knownColumns = columns();
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 TerminalKeeper::~TerminalKeeper() {
@@ -339,11 +520,10 @@ TerminalKeeper::~TerminalKeeper() {
     }
     // A signal that comes from here on waits until the settings are back, and the actions
     // that the program started with too, and then takes one of those.
-    sigset_t previous;
-    sigprocmask(SIG_BLOCK, &heldSignals, &previous);
-    giveBack(giveBackWhen);
+    const SignalsHeldOff heldOff;
+    giveBack(state.giveBackWhen);
     restoreSignals();
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    state.kept = false;
 }
 
 bool TerminalKeeper::holds() const {
@@ -354,18 +534,40 @@ bool TerminalKeeper::holds() const {
 // than in the object.
 // NOLINTNEXTLINE(readability-make-member-function-const)
 void TerminalKeeper::takeSignalKeysAsBytes(bool asBytes) {
-    if (!holding || asBytes == signalKeysAsBytes) {
+    if (!holding || asBytes == state.signalKeysAsBytes) {
         return;
     }
-    sigset_t previous;
-    sigprocmask(SIG_BLOCK, &heldSignals, &previous);
-    signalKeysAsBytes = asBytes;
+    const SignalsHeldOff heldOff;
+    state.signalKeysAsBytes = asBytes;
     // Set at once where the terminal holds the mode; elsewhere (behind, or set by someone
     // else meanwhile) the next look sets it so.
     if (inFront() && holdsMode()) {
-        setMode(TCSANOW, modeFrom(shellSettings));
+        setMode(TCSANOW, modeFrom(state.shellSettings));
     }
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// Not const, as takeSignalKeysAsBytes.
+// NOLINTNEXTLINE(readability-make-member-function-const)
+void TerminalKeeper::keepWayPastTheAnswer(std::string_view toItsEnd, std::string_view below) {
+    // (Only the keeper that holds the terminal owns the handlers' state.)
+    if (holding) {
+        const SignalsHeldOff heldOff;
+        state.wayKnown = toItsEnd.size() <= wayLimit && below.size() <= wayLimit;
+        if (state.wayKnown) {
+            std::copy(toItsEnd.begin(), toItsEnd.end(), state.wayToItsEnd);
+            state.wayToItsEndSize = toItsEnd.size();
+            std::copy(below.begin(), below.end(), state.wayBelow);
+            state.wayBelowSize = below.size();
+        }
+    }
+}
+
+// NOLINTNEXTLINE(readability-make-member-function-const)
+void TerminalKeeper::forgetWayPastTheAnswer() {
+    if (holding) {
+        const SignalsHeldOff heldOff;
+        state.wayKnown = false;
+    }
 }
 
 int TerminalKeeper::columns() {
@@ -381,10 +583,11 @@ int TerminalKeeper::columns() {
 // A member, though its state lives beside the handlers: only a keeper has taken the settings.
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 TerminalKeys TerminalKeeper::shellKeys() const {
-    sigset_t previous;
-    sigprocmask(SIG_BLOCK, &heldSignals, &previous);
-    const termios shell = shellSettings;
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    termios shell;
+    {
+        const SignalsHeldOff held;
+        shell = state.shellSettings;
+    }
     const auto key = [&shell](std::size_t index) {
         const cc_t value = shell.c_cc[index];
 #ifdef _POSIX_VDISABLE
@@ -408,26 +611,26 @@ TerminalKeys TerminalKeeper::shellKeys() const {
 }
 
 long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& events,
-                               const char*& reason) {
+                               const char*& reason, std::string_view lastBytes) {
     events = TerminalEvents();
     // Between the waits, the keeper looks at the terminal and reads with the handlers held
     // off, so that none can give the terminal away between a look and what follows it.
-    sigset_t waiting;
-    sigprocmask(SIG_BLOCK, &heldSignals, &waiting);
+    const SignalsHeldOff heldOff;
+    const sigset_t& waiting = heldOff.letThrough();
     long got = -1;
     reason = "the terminal refuses the settings for typing";
     // Before each look the handlers of the signals that came since the last one run, so that
     // what is reported is all that happened: the SIGCONT that continued a stop is still
     // pending when the stop's handler returns, and would otherwise report the same return to
     // the front a second time, after the redraw.
-    for (runHeldHandlers(waiting); holdState(); runHeldHandlers(waiting)) {
+    for (heldOff.runHeldHandlers(); holdState(); heldOff.runHeldHandlers()) {
         const bool front = inFront();
-        if (front && givenAway != 0) {
-            givenAway = 0;
+        if (front && state.givenAway != 0) {
+            state.givenAway = 0;
             events.redraw = true;
         }
-        if (front && (windowChanged != 0 || events.redraw)) {
-            windowChanged = 0;
+        if (front && (state.windowChanged != 0 || events.redraw)) {
+            state.windowChanged = 0;
             const int now = columns();
             events.resized = now != knownColumns;
             events.columns = now;
@@ -437,27 +640,30 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
             got = 0;
             break;
         }
+        if (!front && stopHeldOff(SIGTTIN, waiting)) {
+            // Reading from behind would not stop the program but fail: it waits to be
+            // brought to the front instead.
+            waitOnInput(false, lookAgain, waiting);
+            continue;
+        }
         ssize_t count = 0;
         if (front) {
             // Bytes are there once the wait says so, so the read does not block.
-            if (!waitAWhile(true, waiting)) {
+            if (waitOnInput(true, lookAgain, waiting) <= 0) {
                 continue;
             }
-            count = read(STDIN_FILENO, buffer, size);
-        } else if (stopHeldOff(SIGTTIN)) {
-            // Reading from behind would not stop the program but fail: it waits to be
-            // brought to the front instead.
-            waitAWhile(false, waiting);
-            continue;
+            count = lastBytes.empty() ? read(STDIN_FILENO, buffer, size)
+                                      : readNoFurther(buffer, size, lastBytes);
         } else {
             // Reading from behind stops the program (SIGTTIN) until fg; a job that no shell
             // knows any more (its script killed) is refused, and ends the wait, so that the
             // terminal is given back to whoever holds it. The handlers may run meanwhile:
-            // `kill %1` ends it at once.
+            // `kill %1` ends it at once. (A byte at most: brought to the front meanwhile, it
+            // reads no further than it may.)
             sigprocmask(SIG_SETMASK, &waiting, nullptr);
-            count = read(STDIN_FILENO, buffer, size);
+            count = read(STDIN_FILENO, buffer, lastBytes.empty() ? size : 1);
             const int readErrno = errno;
-            sigprocmask(SIG_BLOCK, &heldSignals, nullptr);
+            sigprocmask(SIG_BLOCK, &state.heldSignals, nullptr);
             errno = readErrno;
         }
         if (count >= 0) {
@@ -469,7 +675,6 @@ long TerminalKeeper::readTyped(char* buffer, std::size_t size, TerminalEvents& e
             break;
         }
     }
-    sigprocmask(SIG_SETMASK, &waiting, nullptr);
     return got;
 }
 
@@ -478,7 +683,7 @@ bool TerminalKeeper::waitForKey() {
     TerminalEvents events;
     const char* reason = nullptr;
     while (true) {
-        const long got = readTyped(&key, 1, events, reason);
+        const long got = readTyped(&key, 1, events, reason, {});
         if (got != 0 || !(events.redraw || events.resized)) {
             return got > 0;
         }
@@ -489,38 +694,28 @@ bool TerminalKeeper::waitForTyped(int milliseconds) const {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     // As in readTyped: the handlers held off but while it waits.
-    sigset_t waiting;
-    sigprocmask(SIG_BLOCK, &heldSignals, &waiting);
-    bool came = false;
+    const SignalsHeldOff heldOff;
     while (true) {
-        if (!inFront() || givenAway != 0) {
-            came = true; // readTyped waits behind, and reports the terminal back
-            break;
+        if (!inFront() || state.givenAway != 0) {
+            return true; // readTyped waits behind, and reports the terminal back
         }
-        if (windowChanged != 0) {
+        if (state.windowChanged != 0) {
             if (columns() != knownColumns) {
-                came = true;
-                break;
+                return true;
             }
-            windowChanged = 0; // the same width, which readTyped would not report either
+            state.windowChanged = 0; // the same width, which readTyped would not report either
         }
         const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
                               deadline - std::chrono::steady_clock::now())
                               .count();
         if (left <= 0) {
-            break;
+            return false;
         }
         const timespec limit = {static_cast<time_t>(left / 1000000000),
                                 static_cast<long>(left % 1000000000)};
-        fd_set ready;
-        FD_ZERO(&ready);
-        FD_SET(STDIN_FILENO, &ready);
-        const int got = pselect(STDIN_FILENO + 1, &ready, nullptr, nullptr, &limit, &waiting);
+        const int got = waitOnInput(true, limit, heldOff.letThrough());
         if (got > 0 || (got < 0 && errno != EINTR)) {
-            came = true;
-            break;
+            return true;
         }
     }
-    sigprocmask(SIG_SETMASK, &waiting, nullptr);
-    return came;
 }

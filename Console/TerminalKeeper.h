@@ -3,6 +3,7 @@
 #include "TerminalKeys.h"
 
 #include <cstddef>
+#include <string_view>
 
 // What changed at the terminal while a read waited.
 struct TerminalEvents {
@@ -19,12 +20,14 @@ struct TerminalEvents {
 // key (POSIX only: TerminalKeeper-posix.cpp). From construction to destruction it holds a
 // state rather than following events: whenever the program is in the terminal's foreground,
 // the terminal holds the program's mode; whenever it is behind (stopped, in the background),
-// it holds the shell's settings. Ctrl-Z gives them back and stops the program; each signal
-// whose default ends the process gives them back first, unless it was ignored at the start
-// (then it stays ignored). What stty set while the program was behind is what it gives back.
-// The handlers never run inside one another, and nothing sets the mode after destruction.
+// it holds the shell's settings. Each stop that a terminal sends (Ctrl-Z's SIGTSTP, and
+// SIGTTIN and SIGTTOU, which kill can send too) gives them back and stops the program; each
+// signal whose default ends the process gives them back first; either, unless it was ignored
+// at the start (then it stays ignored). What stty set while the program was behind is what it gives
+// back. The handlers never run inside one another, and nothing sets the mode after destruction.
 //
-// REQUIRES: at most one keeper exists at a time (the signal handlers share its state).
+// At most one keeper exists at a time, since the signal handlers share its state: one made
+// while another holds the terminal takes nothing (holds() is false).
 class TerminalKeeper {
 public:
     enum class Mode {
@@ -34,15 +37,17 @@ public:
         singleKey,
         // A line editor's: no canonical mode, echo or extended input processing, CR read as
         // CR (not turned into LF), a byte at a time, signals on (Ctrl-C, Ctrl-\ and Ctrl-Z
-        // still send theirs) but while takeSignalKeysAsBytes says otherwise, output
-        // processing as it was. Nothing typed is ever dropped.
+        // still send theirs) and flow control as the shell had it (Ctrl-S and Ctrl-Q) but
+        // while takeSignalKeysAsBytes says otherwise, output processing as it was. Nothing
+        // typed is ever dropped.
         lineEditing,
     };
 
     // Takes the terminal on standard input and, in front, sets `mode`. It takes nothing, and
-    // holds() is false, when standard input is no terminal, when the terminal is another
-    // session's, when the program was started in the background with SIGTTOU ignored or
-    // blocked (so started to keep off the terminal), or when the terminal refuses the mode.
+    // holds() is false, when another keeper holds it, when standard input is no terminal,
+    // when the terminal is another session's, when the program was started in the
+    // background with SIGTTOU ignored or blocked (so started to keep off the terminal), or
+    // when the terminal refuses the mode.
     explicit TerminalKeeper(Mode mode);
     TerminalKeeper(const TerminalKeeper&) = delete;
     TerminalKeeper& operator=(const TerminalKeeper&) = delete;
@@ -66,16 +71,33 @@ public:
     // with no event at the end of the input; or -1 when reading fails, with `reason` saying
     // why in a few words. Behind, it waits to be brought to the front: stopped by the
     // terminal (SIGTTIN) until fg, or, with SIGTTIN ignored or blocked, looking again every
-    // tenth of a second; a terminal left non-blocking is waited on all the same.
-    long readTyped(char* buffer, std::size_t size, TerminalEvents& events, const char*& reason);
+    // tenth of a second; a terminal left non-blocking is waited on all the same. It reads
+    // no byte after the first one of `lastBytes` (none when empty): the bytes typed after it
+    // stay the terminal's, for the next read or, once the program has ended, the shell.
+    long readTyped(char* buffer, std::size_t size, TerminalEvents& events, const char*& reason,
+                   std::string_view lastBytes);
 
-    // Whether the mode keeps signals off (`asBytes`), so that Ctrl-C, Ctrl-\ and Ctrl-Z
-    // come as bytes (for a line editor's insert of the next key as it is), or on again; set
-    // at once in front, and from then on whenever the mode is set again. The keeper's other
-    // promises hold either way: the settings given back are still the shell's, and each
-    // signal sent another way (kill) acts as before. Keys typed before the call are the
-    // terminal's already, taken as it took them.
+    // Whether the mode keeps signals and flow control off (`asBytes`), so that Ctrl-C,
+    // Ctrl-\, Ctrl-Z, Ctrl-S and Ctrl-Q come as bytes (for a line editor's insert of the
+    // next key as it is), or on again as the shell had them; set at once in front, and from
+    // then on whenever the mode is set again. The keeper's other promises hold either way:
+    // the settings given back are still the shell's, and each signal sent another way (kill)
+    // acts as before. Keys typed before the call are the terminal's already, taken as it
+    // took them.
     void takeSignalKeysAsBytes(bool asBytes);
+
+    // Where the cursor goes, from where it stands now, before a signal ends or stops the
+    // program, so that nothing written then covers the answer shown: `toItsEnd` to just
+    // after the answer's end, where the line mode's cursor would stand (Ctrl-C and Ctrl-\ then
+    // show their caret forms there, as the line mode echoes them, and any SIGINT or SIGQUIT
+    // ends there), `below` to the start of the row below it (every other end, and each stop;
+    // the caller draws the answer again after fg). Cursor moves and line ends only, a few
+    // bytes each (none are kept when they are more than 64). Kept until forgotten, or the
+    // stop or SIGCONT after which the caller draws the answer again; written only in front.
+    // Nothing is written while none is kept, as before the first call.
+    void keepWayPastTheAnswer(std::string_view toItsEnd, std::string_view below);
+    // No answer is shown (or the cursor is about to move): a signal writes nothing.
+    void forgetWayPastTheAnswer();
 
     // Waits for one key (single-key mode), ignoring every other event. False when the input
     // ended or failed first.

@@ -1161,3 +1161,35 @@ TEST(LineEditor, AnyKeysInReadsOfSeveralKeepTheScreenRight) {
 }
 
 } // namespace
+
+TEST(LineEditor, TheWaysPastTheAnswerLeaveItWholeWhereverTheCursorStands) {
+    // What follows each way shows as after the line mode's echo of the same answer: just
+    // after its end (the next row's start when it fills its last row), or on the row below.
+    const struct {
+        std::string keys;
+        std::string answer;
+    } cases[] = {
+        {"", ""},
+        {"abc" + home, "abc"},
+        {std::string(8, 'x'), std::string(8, 'x')},        // the end in the pending wrap
+        {std::string(8, 'x') + left, std::string(8, 'x')}, // and the cursor elsewhere
+        {std::string(25, 'x') + home, std::string(25, 'x')},
+        {std::string(7, 'x') + left + "y", "xxxxxxyx"}, // redrawn to fill its row
+        {"abc" + home + right, "abc"},
+    };
+    for (const auto& row : cases) {
+        Session session("> ", 10);
+        session.type(row.keys);
+        std::string toItsEnd;
+        std::string below;
+        session.editor.waysPastTheAnswer(toItsEnd, below);
+        for (const bool end : {true, false}) {
+            ScreenModel screen = session.screen;
+            screen.write((end ? toItsEnd : below) + "^C");
+            ScreenModel lineMode(10);
+            lineMode.write("> " + row.answer + (end ? "" : "\r\n") + "^C");
+            EXPECT_EQ(screen.rows(), lineMode.rows())
+                << (end ? "to its end: " : "below: ") << row.keys;
+        }
+    }
+}

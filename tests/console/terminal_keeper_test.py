@@ -5,6 +5,7 @@ processing and CR's turning into LF, keeps signals and output processing, and dr
 nothing typed, not even what came before it was set; every byte arrives as typed; a resize
 reports the new width, one that keeps the width nothing; no terminal is not held; Ctrl-C
 ends the program with the terminal put back; Ctrl-Z gives the shell its settings whole,
+and so do SIGTTIN and SIGTTOU sent with kill,
 and fg (under dash, and bash's fg without SIGCONT) asks for a redraw with the mode set
 again, once and not before (at the new width after a resize while stopped), keeping what
 stty set meanwhile; SIGCONT after SIGSTOP asks for one too. The wait for the rest of a key ends when it comes, when the width changes or
@@ -77,6 +78,7 @@ def the_mode_and_every_byte(program):
     assert oflag & termios.OPOST and oflag & termios.ONLCR, "output processing changed"
     assert cc[termios.VMIN] == 1 and cc[termios.VTIME] == 0, f"VMIN, VTIME: {cc[6]}, {cc[5]}"
     assert not iflag & termios.ICRNL, "CR is turned into LF in the mode"
+    assert iflag & termios.IXON, "flow control is off in the mode"
     # Tab, UTF-8, an arrow key, a byte that is no UTF-8, NUL, Ctrl-D, Ctrl-V (IEXTEN's
     # literal next), DEL, and Enter as CR. (The rest of input processing stays the shell's.)
     typed = b"ab\tC\xc3\xa9\x1b[D\xff\x00\x04\x16\x7f\r"
@@ -214,6 +216,18 @@ def signals_on(fd):
     return termios.tcgetattr(fd)[3] & termios.ISIG != 0
 
 
+def keys_as_bytes(fd):
+    """Whether the terminal turns neither the signals' keys nor flow control's into what
+    they do elsewhere."""
+    iflag, _, _, lflag, _, _, _ = termios.tcgetattr(fd)
+    return lflag & termios.ISIG == 0 and iflag & termios.IXON == 0
+
+
+def keys_act(fd):
+    iflag, _, _, lflag, _, _, _ = termios.tcgetattr(fd)
+    return lflag & termios.ISIG != 0 and iflag & termios.IXON != 0
+
+
 def child_of(pid):
     def children():
         with open(f"/proc/{pid}/task/{pid}/children") as f:
@@ -232,26 +246,31 @@ def start_in(shell, program):
 
 
 def ctrl_v_then(shell, key):
-    """Ctrl-V, then once the signals are off `key`, which must come as a byte; then the
-    signals are on again."""
+    """Ctrl-V, then once the signals and flow control are off `key`, which must come as a
+    byte; then both are on again."""
     shell.send("\x16")
     assert bytes_read(shell, 1) == b"\x16"
-    wait_until(lambda: not signals_on(shell.child_fd), "after Ctrl-V the signals are off")
+    wait_until(lambda: keys_as_bytes(shell.child_fd), "after Ctrl-V the keys are bytes")
     shell.send(key)
     got = bytes_read(shell, 1)
     assert got == key.encode("latin-1"), f"after Ctrl-V, {key!r} came as {got!r}"
-    wait_until(lambda: signals_on(shell.child_fd), f"after {key!r} the signals are on again")
+    wait_until(lambda: keys_act(shell.child_fd), f"after {key!r} the keys act again")
 
 
 def signal_keys_as_bytes(program):
-    """While the signals' keys are taken as bytes, Ctrl-Z, Ctrl-C and Ctrl-\\ come as bytes; a
+    """While the signals' keys are taken as bytes, Ctrl-Z, Ctrl-C and Ctrl-\\ come as bytes,
+    and flow control's Ctrl-S and Ctrl-Q too (elsewhere the terminal takes them); a
     stop sent meanwhile gives the shell its settings whole, and fg sets the mode again with
     the signals still off; an ending signal gives the shell's settings back. Once the key is
     taken, Ctrl-Z stops the program again."""
     shell = in_a_shell("dash", ["-i"])
     before = whole_settings(shell)
     pid = start_in(shell, program)
-    for key in ("\x1a", "\x03", "\x1c"):
+    # Elsewhere Ctrl-S and Ctrl-Q are the terminal's: they stop and start the output, and
+    # the program reads only what comes around them.
+    shell.send("a\x13\x11b")
+    assert bytes_read(shell, 2) == b"ab", "Ctrl-S and Ctrl-Q reached the program"
+    for key in ("\x1a", "\x03", "\x1c", "\x13", "\x11"):
         ctrl_v_then(shell, key)
     shell.send("\x16")
     assert bytes_read(shell, 1) == b"\x16"
@@ -325,6 +344,36 @@ def a_wait_for_the_rest_of_a_key(program):
     assert status == "0", f"exit status {status}"
 
 
+# The stops that kill can send to a program in front, beside Ctrl-Z's.
+STOPS = [signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU]
+
+
+def each_stop_gives_the_shell_its_settings(program):
+    """Each stop sent with kill gives dash the settings whole, and fg asks for a redraw with
+    the mode set again; under bash, fg does the same."""
+    shell = in_a_shell("dash", ["-i"])
+    before = whole_settings(shell)
+    for stop in STOPS:
+        pid = start_in(shell, program)
+        os.kill(pid, stop)
+        shell.expect("Stopped")
+        shell.expect_exact("$ ")
+        stopped = whole_settings(shell)
+        assert stopped == before, f"stopped by {stop.name}, the terminal is not the shell's:\n{stopped}"
+        back_after(shell, "fg")
+    shell.sendline("exit")
+    shell.close(force=True)
+    shell = in_a_shell("bash", ["--norc", "--noprofile", "-i"])
+    for stop in STOPS:
+        pid = start_in(shell, program)
+        os.kill(pid, stop)
+        shell.expect("Stopped")
+        shell.expect_exact("$ ")
+        back_after(shell, "fg")
+    shell.sendline("exit")
+    shell.close(force=True)
+
+
 def bash_fg_without_sigcont(program):
     # With SIGTTIN ignored, bg leaves the job running behind, and bash's fg of it sends no
     # SIGCONT: only looking tells the keeper that it is in front again.
@@ -382,13 +431,16 @@ SCENARIOS.add("a-width-changed-while-stopped",
               "a width changed while stopped: fg asks for one redraw, at that width",
               a_width_changed_while_stopped)
 SCENARIOS.add("signal-keys-as-bytes",
-              "Ctrl-Z, Ctrl-C and Ctrl-\\ come as bytes while asked for, the shell's settings kept",
+              "Ctrl-Z, Ctrl-C, Ctrl-\\, Ctrl-S and Ctrl-Q come as bytes while asked for, the shell's settings kept",
               signal_keys_as_bytes)
 SCENARIOS.add("a-wait-for-the-rest-of-a-key",
               "the wait for a key's rest ends when it comes, at a new width or a stop",
               a_wait_for_the_rest_of_a_key)
 SCENARIOS.add("sigstop-then-sigcont", "SIGCONT after SIGSTOP asks for a redraw",
               sigstop_then_sigcont)
+SCENARIOS.add("each-stop-gives-the-shell-its-settings",
+              "SIGTSTP, SIGTTIN and SIGTTOU give the shell its settings; fg sets the mode again",
+              each_stop_gives_the_shell_its_settings)
 SCENARIOS.add("bash-fg-without-sigcont",
               "bash's fg without SIGCONT asks for a redraw with the mode set",
               bash_fg_without_sigcont)

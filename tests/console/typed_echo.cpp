@@ -8,8 +8,9 @@
 //   more came        after a read that ends with ESC it waits for the rest of a key, as a
 //   nothing came     line editor does, for long enough that only what the test does ends it
 // It ends after a read that holds a 'q', with status 0; 2 when it cannot take the terminal
-// ("not held"). After a read that ends with Ctrl-V it takes the signals' keys as bytes, as a
-// line editor does for the key after Ctrl-V, until the next read.
+// ("not held"), 4 when a second keeper made beside it holds it too. After a read that ends with
+// Ctrl-V it takes the signals' keys as bytes, as a line editor does for the key after Ctrl-V, until
+// the next read.
 
 #include "TerminalKeeper.h"
 
@@ -47,11 +48,19 @@ int main() {
         show("not held");
         return 2;
     }
+    {
+        // One keeper at a time: a second takes nothing, and leaves the first as it was.
+        const TerminalKeeper second(TerminalKeeper::Mode::singleKey);
+        if (second.holds()) {
+            show("a second keeper holds the terminal");
+            return 4;
+        }
+    }
     char buffer[64];
     TerminalEvents events;
     const char* reason = nullptr;
     while (true) {
-        const long got = keeper.readTyped(buffer, sizeof buffer, events, reason);
+        const long got = keeper.readTyped(buffer, sizeof buffer, events, reason, {});
         if (got < 0) {
             show(std::string("failed: ") + reason);
             return 1;

@@ -366,6 +366,27 @@ def ctrl_z_puts_the_terminal_back_each_time(program, workdir):
     one_key_ends_the_job(shell, "after fg")
 
 
+def each_stop_gives_the_shell_its_settings(program, workdir):
+    """SIGTSTP, SIGTTIN and SIGTTOU sent with kill to the wait in front: each gives dash the
+    terminal's settings whole, and after fg it waits for one key again."""
+    shell = interactive_shell("dash", ["-i"], workdir)
+    before = whole_settings(shell)
+    shell.sendline(f"'{program}'")
+    shell.expect_exact(REPORT + PROMPT)
+    pid = os.tcgetpgrp(shell.child_fd)  # the job leads its own process group
+    for stop in (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU):
+        wait_in_front_for_a_key(shell, pid, f"before {stop.name}")
+        os.kill(pid, stop)
+        shell.expect("Stopped")
+        shell.expect_exact("$ ")
+        stopped = whole_settings(shell)
+        assert stopped == before, f"stopped by {stop.name}, the terminal is not the shell's:\n{stopped}"
+        shell.sendline("fg")
+        shell.expect_exact(program)
+    wait_in_front_for_a_key(shell, pid, "after the last fg")
+    one_key_ends_the_job(shell, "after fg")
+
+
 def started_in_the_background_then_fg(program, workdir):
     # Reading from the background stops it (SIGTTIN); the SIGCONT of fg breaks off that
     # read, which must then wait again in front, with the terminal set.
@@ -930,6 +951,9 @@ SCENARIOS.add("ctrl-z-and-fg-in-a-shell",
 SCENARIOS.add("ctrl-z-puts-the-terminal-back-each-time",
               "each Ctrl-Z puts the terminal back while it is stopped",
               ctrl_z_puts_the_terminal_back_each_time)
+SCENARIOS.add("each-stop-gives-the-shell-its-settings",
+              "SIGTSTP, SIGTTIN and SIGTTOU give the shell its settings; after fg it waits again",
+              each_stop_gives_the_shell_its_settings)
 SCENARIOS.add("started-in-the-background-then-fg", "after & and fg it waits for one key",
               started_in_the_background_then_fg)
 for slug, start in (("stopped-by-ctrl-z", "stopped by Ctrl-Z"),

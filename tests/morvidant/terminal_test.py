@@ -480,7 +480,31 @@ ENDINGS = [
     ("Ctrl-\\", lambda shell, pid: shell.send(b"\x1c"), 128 + signal.SIGQUIT),
     ("SIGTERM", lambda shell, pid: os.kill(pid, signal.SIGTERM), 128 + signal.SIGTERM),
     ("SIGHUP", lambda shell, pid: os.kill(pid, signal.SIGHUP), 128 + signal.SIGHUP),
+    ("SIGTERM with the output stopped", lambda shell, pid: terminated_while_stopped(shell, pid),
+     128 + signal.SIGTERM),
 ]
+
+
+def terminated_while_stopped(shell, pid):
+    """Ctrl-S, then SIGTERM: the program ends all the same (what it writes of the way past the
+    answer must not wait for Ctrl-Q); then Ctrl-Q lets the shell write again."""
+    shell.send(b"\x13")
+    time.sleep(0.2)  # for the terminal to take it: if it has not yet, the end is a plain one
+    os.kill(pid, signal.SIGTERM)
+    wait = time.monotonic() + 60
+    while not has_ended(pid):
+        assert time.monotonic() < wait, "SIGTERM waits for the output stopped"
+        time.sleep(0.01)
+    shell.send(b"\x11")
+
+
+def has_ended(pid):
+    """Whether process `pid` has ended: a zombie, or reaped already."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
 
 
 def each_ending_gives_the_terminal_back(program):
@@ -505,19 +529,29 @@ def each_ending_gives_the_terminal_back(program):
     shell.close(force=True)
 
 
-def ctrl_z_and_fg_under_dash(program):
+# How a run of Morvidant that is editing an answer is stopped: Ctrl-Z, or a stop that kill
+# sends.
+STOPS = [
+    ("ctrl-z", lambda shell, pid: shell.sendcontrol("z")),
+    ("sigttin", lambda shell, pid: os.kill(pid, signal.SIGTTIN)),
+    ("sigttou", lambda shell, pid: os.kill(pid, signal.SIGTTOU)),
+]
+
+
+def stopped_and_fg_under_dash(program, stop):
     """Stopped while an answer is half typed, the shell has its whole settings; after fg the
     answer comes back as it was and typing goes on. The screen from fg on is compared."""
     shell = in_a_shell("dash")
     before = whole_settings(shell)
     shell.sendline(f"'{program}'".encode())
+    pid = child_of(shell.pid)
     shell.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
     shell.send(b"A\r")
     shell.expect_exact(at_the_terminal(texts.SYSTEM_NAME_PROMPT))
     # The moves are taken before the stop or after fg: the answer is the same.
     shell.send(b"Wrk" + LEFT + LEFT)
     shell.expect_exact(b"Wrk")
-    shell.sendcontrol("z")
+    stop(shell, pid)
     shell.expect_exact(b"$ ")
     stopped = whole_settings(shell)
     assert stopped == before, f"while stopped the terminal is not the shell's:\n{stopped!r}"
@@ -597,13 +631,147 @@ def a_long_answer_drawn_once_after_fg(program):
         assert from_prompt == want, f"{what}: after fg:\n{from_prompt!r}\nnot\n{want!r}"
 
 
-# The keys that the terminal turns into signals, each inserted with Ctrl-V into a name.
-SIGNAL_KEYS = [b"\x1a", b"\x03", b"\x1c"]
+# An answer of two rows at 40 columns, the cursor taken back to its start (as in the line
+# mode's echo, its rows), for the signals that end or stop the program while it shows.
+OVER_TWO_ROWS = b"abc def ghi jkl mno pqr stu vwx yz 0123456789"
+OVER_TWO_ROWS_SHOWN = screen.shown(texts.SYSTEM_NAME_PROMPT + OVER_TWO_ROWS, 40)
+
+# How a signal ends the program while that answer shows, and the rows from the answer's first
+# on once the shell's prompt is back, under bash and dash alike: the answer whole, Ctrl-C and
+# Ctrl-\ echoed after it as the line mode echoes them (the shell ends their row), the shell's
+# message for any other end below it.
+SIGNAL_ENDS = [
+    ("Ctrl-C", lambda shell, pid: shell.send(b"\x03"),
+     [OVER_TWO_ROWS_SHOWN[0], OVER_TWO_ROWS_SHOWN[1] + b"^C", b"$"]),
+    ("Ctrl-\\", lambda shell, pid: shell.send(b"\x1c"),
+     [OVER_TWO_ROWS_SHOWN[0], OVER_TWO_ROWS_SHOWN[1] + b"^\\Quit", b"$"]),
+    ("SIGINT sent with kill", lambda shell, pid: os.kill(pid, signal.SIGINT),
+     OVER_TWO_ROWS_SHOWN + [b"$"]),
+    ("SIGTERM", lambda shell, pid: os.kill(pid, signal.SIGTERM),
+     OVER_TWO_ROWS_SHOWN + [b"Terminated", b"$"]),
+    ("SIGHUP", lambda shell, pid: os.kill(pid, signal.SIGHUP),
+     OVER_TWO_ROWS_SHOWN + [b"Hangup", b"$"]),
+]
+
+
+def start_the_long_answer(shell, program):
+    """Runs Morvidant from `shell`, types the answer over two rows and takes the cursor to its
+    start; the program's process id."""
+    shell.sendline(f"'{program}'".encode())
+    pid = child_of(shell.pid)
+    shell.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
+    shell.send(b"A\r")
+    shell.expect_exact(at_the_terminal(texts.SYSTEM_NAME_PROMPT))
+    shell.send(OVER_TWO_ROWS)
+    shell.expect_exact(OVER_TWO_ROWS[-10:])
+    shell.send(HOME)
+    shell.expect_exact(b"\x1b[1A\r\x1b[19C")  # the move to the answer's start
+    return pid
+
+
+def from_the_answer(shell, transcript):
+    """The rows from the long answer's first on, of what `shell` showed."""
+    rows = screen.shown(BRACKETED_PASTE.sub(b"", transcript), 40)
+    first = max(index for index, row in enumerate(rows) if row == OVER_TWO_ROWS_SHOWN[0])
+    return rows[first:]
+
+
+def a_signal_never_writes_over_the_answer(program, shell_name, lang):
+    """Each end of SIGNAL_ENDS, then Ctrl-Z, SIGTTIN and SIGTTOU, while the answer over two
+    rows shows with the cursor at its start: the answer stays whole, and the shell's lines
+    come after it; after fg the answer is drawn again below what the shell wrote, and typing
+    goes on."""
+    arguments = ["--norc", "--noprofile", "-i"] if shell_name == "bash" else ["-i"]
+    for what, end, rows in SIGNAL_ENDS:
+        shell = spawn_editing(shell_name, arguments, prompt="$ ", columns=40, lang=lang)
+        shell.expect_exact(b"$ ")
+        pid = start_the_long_answer(shell, program)
+        end(shell, pid)
+        shell.expect_exact(b"$ ")
+        got = from_the_answer(shell, shell.transcript.getvalue())
+        shell.sendline(b"exit")
+        shell.close(force=True)
+        assert got == rows, f"{what}, under {shell_name}: after the end:\n{got!r}\nnot\n{rows!r}"
+    for what, stop in STOPS:
+        shell = spawn_editing(shell_name, arguments, prompt="$ ", columns=40, lang=lang)
+        shell.expect_exact(b"$ ")
+        pid = start_the_long_answer(shell, program)
+        stop(shell, pid)
+        shell.expect(b"Stopped[^\r]*\r\n")
+        shell.expect_exact(b"$ ")
+        stopped = from_the_answer(shell, shell.transcript.getvalue())
+        shell.sendline(b"fg")
+        shell.expect_exact(OVER_TWO_ROWS[-10:])
+        shell.send(b"X\r")  # at the answer's start still
+        shell.expect_exact(at_the_terminal(texts.morvidant_dialogue([b"A", b"X" + OVER_TWO_ROWS, b"D"])[2]))
+        shell.send(b"D\r")
+        shell.expect_exact(b"$ ")
+        after = from_the_answer(shell, shell.transcript.getvalue())
+        shell.sendline(b"exit")
+        shell.close(force=True)
+        # The answer whole, then the shell's lines alone (bash begins them with a line end of
+        # its own); after fg, below them, the answer drawn again and edited.
+        assert stopped[:2] == OVER_TWO_ROWS_SHOWN and all(
+            OVER_TWO_ROWS[:10] not in row for row in stopped[2:]), \
+            f"{what}, under {shell_name}: stopped:\n{stopped!r}"
+        again = screen.shown(texts.SYSTEM_NAME_PROMPT + b"X" + OVER_TWO_ROWS, 40)
+        assert after[:len(stopped) - 1] == stopped[:-1] and again[0] in after, \
+            f"{what}, under {shell_name}: after fg:\n{after!r}"
+        redrawn = after.index(again[0])
+        assert after[redrawn + 1] == again[1], f"{what}, under {shell_name}: after fg:\n{after!r}"
+
+
+# What is typed in one burst with the answers that end Morvidant, and the rest that the
+# shell is then given: its rows at the end, by the shell. The shell reads what was left (bash
+# shows it again as its line editor takes it; dash, which has none, shows only what is typed
+# after). Typed without its Enter, the rest is one line whichever line end the terminal took.
+LEFT_FOR_THE_SHELL = [
+    # name, shell, the burst, typed once the shell's prompt is back, the shell's rows
+    ("after D", "bash", b"D\recho LEFTOVER\r", b"", [b"$ echo LEFTOVER", b"LEFTOVER", b"$"]),
+    ("after the end of the input", "bash", b"A\rx\r\x04echo LEFTOVER\r", b"",
+     [b"$ echo LEFTOVER", b"LEFTOVER", b"$"]),
+    ("after D, typed on", "bash", b"D\recho LEFT", b"OVER\r",
+     [b"$ echo LEFTOVER", b"LEFTOVER", b"$"]),
+    ("after D, typed on", "dash", b"D\recho LEFT", b"OVER\r", [b"$ OVER", b"LEFTOVER", b"$"]),
+    ("after the end of the input, typed on", "dash", b"A\rx\r\x04echo LEFT", b"OVER\r",
+     [b"$ OVER", b"LEFTOVER", b"$"]),
+]
+
+
+def typed_after_the_last_answer_stays_for_the_shell(program):
+    """What is typed after the Enter of the last answer, or after the Ctrl-D that ends the
+    input, in the same burst, is the shell's once the program has ended, as in the line mode;
+    the answers before it are each still an answer."""
+    for what, shell_name, burst, later, rows in LEFT_FOR_THE_SHELL:
+        arguments = ["--norc", "--noprofile", "-i"] if shell_name == "bash" else ["-i"]
+        shell = spawn_editing(shell_name, arguments, prompt="$ ")
+        shell.expect_exact(b"$ ")
+        shell.sendline(f"'{program}'".encode())
+        shell.expect_exact(at_the_terminal(texts.MENU + texts.OPTION_PROMPT))
+        wait_for_the_mode(shell)
+        shell.send(burst)
+        if later:
+            shell.expect_exact(b"$ ")
+            shell.send(later)
+        shell.expect_exact(b"LEFTOVER\r\n")
+        shell.expect_exact(b"$ ")
+        transcript = shell.transcript.getvalue()
+        shell.sendline(b"exit")
+        shell.expect(pexpect.EOF)
+        shell.close()
+        shown = screen.shown(BRACKETED_PASTE.sub(b"", transcript))
+        ended = [row for row in shown if row][-len(rows):]
+        assert ended == rows, f"{what}, under {shell_name}: the shell shows {ended!r}"
+
+
+# The keys that the terminal turns into signals or takes for flow control, each inserted
+# with Ctrl-V into a name.
+SIGNAL_KEYS = [b"\x1a", b"\x03", b"\x1c", b"\x13", b"\x11"]
 
 
 def signal_keys_inserted_with_ctrl_v(program):
-    """Ctrl-V then Ctrl-Z, Ctrl-C or Ctrl-\\ inserts that byte, shown visibly, and C lists
-    the names with them; then a plain Ctrl-Z stops the program again, and after fg typing
+    """Ctrl-V then Ctrl-Z, Ctrl-C, Ctrl-\\, Ctrl-S or Ctrl-Q inserts that byte, shown visibly,
+    and C lists the names with them; then a plain Ctrl-Z stops the program again, and after fg typing
     goes on. Under dash, whose Ctrl-Z stops a job."""
     names = [b"ab" + key + b"c" for key in SIGNAL_KEYS]
     answers = [answer for name in names for answer in (b"A", name)] + [b"C", b"D"]
@@ -617,10 +785,12 @@ def signal_keys_inserted_with_ctrl_v(program):
         shell.expect_exact(b"\r\n" + at_the_terminal(next(shown)))
         shell.send(b"ab\x16")
         shell.expect_exact(b"ab")
-        # A key reaches the program only once the terminal has turned it into no signal.
+        # A key reaches the program only once the terminal has turned it into no signal, and
+        # flow control off.
         wait = time.monotonic() + 60
-        while termios.tcgetattr(shell.child_fd)[3] & termios.ISIG:
-            assert time.monotonic() < wait, f"after Ctrl-V the signals stay on for {key!r}"
+        while (termios.tcgetattr(shell.child_fd)[3] & termios.ISIG or
+               termios.tcgetattr(shell.child_fd)[0] & termios.IXON):
+            assert time.monotonic() < wait, f"after Ctrl-V the keys stay the terminal's for {key!r}"
             time.sleep(0.005)
         shell.send(key + b"c\r")
         shell.expect_exact(texts.shown_at_a_terminal(key + b"c") + b"\r\n" +
@@ -988,14 +1158,25 @@ SCENARIOS.add("a-mouse-report-cut-then-keys-typed-later",
 SCENARIOS.add("each-ending-gives-the-terminal-back",
               "D, the end of the input, Ctrl-C, Ctrl-\\, SIGTERM and SIGHUP give the terminal back",
               each_ending_gives_the_terminal_back)
-SCENARIOS.add("ctrl-z-and-fg-under-dash", "Ctrl-Z gives dash its settings; fg brings the answer back",
-              ctrl_z_and_fg_under_dash)
+for slug, stop in STOPS:
+    SCENARIOS.add(f"{slug}-and-fg-under-dash",
+                  f"stopped by {slug}, dash has its settings; fg brings the answer back",
+                  stopped_and_fg_under_dash, stop)
 SCENARIOS.add("a-long-answer-drawn-once-after-fg",
               "after Ctrl-Z and fg a long answer shows once, at the width then",
               a_long_answer_drawn_once_after_fg)
 SCENARIOS.add("signal-keys-inserted-with-ctrl-v",
-              "Ctrl-V then Ctrl-Z, Ctrl-C or Ctrl-\\ inserts the byte; Ctrl-Z alone still stops it",
+              "Ctrl-V then Ctrl-Z, Ctrl-C, Ctrl-\\, Ctrl-S or Ctrl-Q inserts the byte; Ctrl-Z alone still stops it",
               signal_keys_inserted_with_ctrl_v)
+for shell_name in ("bash", "dash"):
+    for lang in ("C", "C.UTF-8"):
+        SCENARIOS.add(f"a-signal-never-writes-over-the-answer-{shell_name}-"
+                      f"{lang.lower().replace('.', '-')}",
+                      f"a signal's end or stop never writes over the answer, under {shell_name}"
+                      f" and LANG={lang}", a_signal_never_writes_over_the_answer, shell_name, lang)
+SCENARIOS.add("typed-after-the-last-answer-stays-for-the-shell",
+              "what is typed after the last answer or the end of the input is the shell's",
+              typed_after_the_last_answer_stays_for_the_shell)
 SCENARIOS.add("failures-while-editing",
               "a hang-up, a failed echo and a failed read each end it with status 1",
               failures_while_editing)
