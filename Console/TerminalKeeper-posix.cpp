@@ -600,13 +600,16 @@ TerminalKeys TerminalKeeper::shellKeys() const {
     TerminalKeys keys;
     keys.erase = key(VERASE);
     keys.kill = key(VKILL);
-    // Beyond POSIX, but where nearly every terminal has them.
+    // Beyond POSIX, but where nearly every terminal has them; its line mode takes them only
+    // with the extended input processing on (stty iexten), and so do we.
+    if ((shell.c_lflag & IEXTEN) != 0) {
 #ifdef VWERASE
-    keys.wordErase = key(VWERASE);
+        keys.wordErase = key(VWERASE);
 #endif
 #ifdef VLNEXT
-    keys.literalNext = key(VLNEXT);
+        keys.literalNext = key(VLNEXT);
 #endif
+    }
     return keys;
 }
 
