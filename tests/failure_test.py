@@ -21,7 +21,8 @@ import sys
 import tempfile
 
 
-import texts
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import texts  # noqa: E402
 
 # What the dialogue shows before its first answer.
 PROMPT = texts.MENU + texts.OPTION_PROMPT

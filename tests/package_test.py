@@ -24,8 +24,9 @@ import sys
 import tempfile
 import zipfile
 
-import texts
-from failure_test import Run
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import texts  # noqa: E402
+from failure_test import Run  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 

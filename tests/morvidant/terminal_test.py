@@ -22,7 +22,7 @@ import time
 
 import pexpect
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
 import screen  # noqa: E402
 import texts  # noqa: E402
 from scenarios import Scenarios  # noqa: E402

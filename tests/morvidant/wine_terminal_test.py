@@ -11,7 +11,7 @@ On code page 932, a Shift-JIS character that a write cuts must show whole. Contr
 must be listed in their visible forms, never obeyed: C1 ones too, from UTF-8 and from the
 table of an ANSI code page (cp1252's 81, 8D, 8F, 90 and 9D, cp932's 80).
 
-Each runs alone (tests/scenarios.py):
+Each runs alone (tests/lib/scenarios.py):
 Usage: wine_terminal_test.py --list | SCENARIO PATH-TO-MORVIDANT.EXE PATH-TO-CONSOLE_KEYS.EXE
 """
 import os
@@ -22,7 +22,7 @@ import time
 
 import pexpect
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
 import texts  # noqa: E402
 from scenarios import Scenarios  # noqa: E402
 from wine_terminal import (WineConsole, ansi_text, as_shown, japanese_locale,  # noqa: E402
