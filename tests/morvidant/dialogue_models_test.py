@@ -18,12 +18,11 @@ import sys
 import tempfile
 
 TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, TESTS)
 sys.path.insert(0, os.path.join(TESTS, "lib"))
 sys.path.insert(0, os.path.join(TESTS, "fuzz"))
 import seeds  # noqa: E402
 import texts  # noqa: E402
-from update_expected import first_changed_line, shown  # noqa: E402
+from changes import first_changed_line, shown  # noqa: E402
 
 
 def inputs(args):
