@@ -40,6 +40,15 @@ def screens(typed):
             for screen in texts.morvidant_dialogue([line.encode("utf-8") for line in typed])]
 
 
+def written_once_ended(child, folder):
+    """What the program that `child` runs has written into out.txt in `folder` once it has
+    ended, each CR LF as LF."""
+    child.expect(pexpect.EOF)
+    child.close()
+    with open(os.path.join(folder, "out.txt"), "rb") as f:
+        return f.read().replace(b"\r\n", b"\n")
+
+
 def surrogate_pair_split_between_reads(program):
     """A complaint, or None. The console is read 1,023 UTF-16 units at a time: the emoji's
     two halves are units 1,023 and 1,024 of the line."""
@@ -56,10 +65,7 @@ def surrogate_pair_split_between_reads(program):
                 return "wine's console never took the terminal"
             time.sleep(0.1)
         child.send("".join(line + "\r" for line in ["A", name, "C", "D"]))
-        child.expect(pexpect.EOF)
-        child.close()
-        with open(os.path.join(folder, "out.txt"), "rb") as f:
-            written = f.read().replace(b"\r\n", b"\n")
+        written = written_once_ended(child, folder)
     if child.exitstatus != 0:
         return f"exit status {child.exitstatus}"
     expected = texts.morvidant_transcript([b"A", name.encode(), b"C", b"D"])
@@ -164,10 +170,7 @@ def ctrl_z_inside_a_line_is_kept(program, console_keys):
         child = pexpect.spawn("sh", ["-c", f"exec wine '{console_keys}' {keys} '{program}' > out.txt"],
                               cwd=folder, env=dict(os.environ, LANG="C.UTF-8"),
                               encoding="utf-8", codec_errors="replace", timeout=60)
-        child.expect(pexpect.EOF)
-        child.close()
-        with open(os.path.join(folder, "out.txt"), "rb") as f:
-            written = f.read().replace(b"\r\n", b"\n")
+        written = written_once_ended(child, folder)
     if child.exitstatus != 0:
         return f"exit status {child.exitstatus}"
     if written != texts.morvidant_transcript([answer.encode() for answer in answers]):
