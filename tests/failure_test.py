@@ -20,8 +20,11 @@ import subprocess
 import sys
 import tempfile
 
+import pexpect
 
-import texts
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import texts  # noqa: E402
+from folder_run import run_in_folder  # noqa: E402
 
 # What the dialogue shows before its first answer.
 PROMPT = texts.MENU + texts.OPTION_PROMPT
@@ -55,10 +58,6 @@ def at_a_terminal(program, keys_after_prompt):
     def terminal_limited():
         resource.setrlimit(resource.RLIMIT_AS, (TERMINAL_ADDRESS_SPACE, TERMINAL_ADDRESS_SPACE))
 
-    # Imported here: the package check runs this module for its Run alone, with a Python
-    # that may have no pexpect.
-    import pexpect
-
     child = pexpect.spawn(program, timeout=120, preexec_fn=terminal_limited,
                           env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
                                "TERM": "xterm"})
@@ -86,32 +85,6 @@ def at_a_terminal(program, keys_after_prompt):
     writer.join()
     child.close()
     return child.exitstatus, re.sub(rb"m{1000,}", b"m...", transcript.getvalue()), b""
-
-
-class Run:
-    def __init__(self, args):
-        self.args = args
-
-    def __call__(self, program, trip=None, typed=b"", stdout=subprocess.PIPE, stdin=None,
-                 environment=None, preexec=None, close_stdout=False, arguments=()):
-        with tempfile.TemporaryDirectory(prefix="failure-") as folder:
-            if trip is not None:
-                with open(os.path.join(folder, "input.txt"), "wb") as f:
-                    f.write(trip)
-            command = [program, *arguments]
-            if close_stdout:
-                command = ["/bin/sh", "-c", 'exec "$0" "$@" >&-', program, *arguments]
-            process = subprocess.Popen(command, cwd=folder, stdin=stdin or subprocess.PIPE,
-                                       stdout=stdout, stderr=subprocess.PIPE,
-                                       env=dict(os.environ, **(environment or {})),
-                                       preexec_fn=preexec)
-            try:
-                out, err = process.communicate(None if stdin else typed, timeout=120)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.communicate()
-                return None, b"", b"(it did not end: it went on reading or waiting)"
-            return process.returncode, out or b"", err
 
 
 def option_cases(args, run):
@@ -208,10 +181,9 @@ def main():
     parser.add_argument("--no-file-size-limit", dest="file_size_limit", action="store_false")
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
-    run = Run(args)
     cases = kestrane_cases if args.kind == "kestrane" else morvidant_cases
     failed = 0
-    for name, (status, out, err), expected in cases(args, run):
+    for name, (status, out, err), expected in cases(args, run_in_folder):
         if (status, out, err) == expected:
             print(f"ok: {name}")
             continue

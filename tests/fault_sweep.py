@@ -23,8 +23,9 @@ import subprocess
 import sys
 import tempfile
 
-import texts
-from wine_run import ran_nothing, say_running_once_more
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import texts  # noqa: E402
+from wine_run import ran_nothing, say_running_once_more  # noqa: E402
 
 # The longest text that a standard string holds without memory of its own.
 SHORT_TEXT = 15

@@ -26,7 +26,10 @@ import subprocess
 import sys
 import tempfile
 
-import texts
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import texts  # noqa: E402
+from checks import told  # noqa: E402
+from folder_run import run_in_folder  # noqa: E402
 
 
 def unescape(text):
@@ -149,16 +152,10 @@ def synopsis(lines):
 def run(program, typed=b"", trip=None, environment=None, stdout=subprocess.PIPE, stdin=None,
         both=False, arguments=()):
     """What `program` writes on standard output, or with `both` on both outputs."""
-    with tempfile.TemporaryDirectory() as folder:
-        if trip is not None:
-            with open(os.path.join(folder, "input.txt"), "wb") as f:
-                f.write(trip)
-        result = subprocess.run([program, *arguments], cwd=folder, input=None if stdin else typed,
-                                stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
-                                env=dict(os.environ, **(environment or {})),
-                                check=not both)
-        written = (result.stdout or b"") + (result.stderr if both else b"")
-        return written.decode("latin-1")
+    status, out, err = run_in_folder(program, trip=trip, typed=typed, stdout=stdout, stdin=stdin,
+                                     environment=environment, arguments=arguments)
+    assert both or status == 0, f"{program} {arguments} ended with status {status}: {err!r}"
+    return (out + (err if both else b"")).decode("latin-1")
 
 
 def diagnostics(program, options, trip=None, typed=b""):
@@ -265,14 +262,10 @@ def main():
         text = f.read()
     page = sections(text)
     checks = {"kestrane.1": check_kestrane, "morvidant.1": check_morvidant}
-    failed = 0
     program = os.path.abspath(options.program)
     every = [*check_generated_blocks(text, program),
              *checks[os.path.basename(options.page)](page, program, options)]
-    for what, holds in every:
-        print(("ok: " if holds else "DIFFERS: ") + what)
-        failed += not holds
-    sys.exit(1 if failed else 0)
+    sys.exit(told(every, failed="DIFFERS"))
 
 
 if __name__ == "__main__":

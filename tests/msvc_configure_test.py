@@ -20,6 +20,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from checks import told  # noqa: E402
+
 PROGRAMS = ("Kestrane/kestrane.exe", "Morvidant/morvidant.exe")
 
 
@@ -86,13 +89,7 @@ def main():
                            "/MANIFEST:NO" in flags and ".rc.res" in link))
     finally:
         shutil.rmtree(build, ignore_errors=True)
-    failed = 0
-    for what, holds in checks:
-        if not holds:
-            print(f"FAILED: {what}")
-            failed += 1
-    print(f"{len(checks) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    return told(checks)
 
 
 if __name__ == "__main__":

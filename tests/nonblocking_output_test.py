@@ -21,7 +21,8 @@ import sys
 import tempfile
 import time
 
-import texts
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import texts  # noqa: E402
 
 STALL = 1.0  # seconds the reader takes nothing once the program waits for it
 

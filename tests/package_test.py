@@ -24,8 +24,10 @@ import sys
 import tempfile
 import zipfile
 
-import texts
-from failure_test import Run
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import texts  # noqa: E402
+from checks import told  # noqa: E402
+from folder_run import run_in_folder  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -158,8 +160,6 @@ def readme_claims(text):
 def provoked(native):
     """What the native programs write, and their status, in each case that README.txt must
     tell of: {program: [(status, everything written)]}, the program at its work first."""
-    run_in_folder = Run(None)
-
     def run(program, **options):
         status, out, err = run_in_folder(os.path.join(os.path.abspath(native), program),
                                          **options)
@@ -212,7 +212,7 @@ SUPPORTED_OS = {
 def written_costs(native, costs):
     """What the native kestrane writes for each of `costs`, as the cost of a leg."""
     trip = "".join(f"Leg {number}\n{cost}\n" for number, cost in enumerate(costs))
-    _, report, _ = Run(None)(os.path.join(os.path.abspath(native), "Kestrane/kestrane"),
+    _, report, _ = run_in_folder(os.path.join(os.path.abspath(native), "Kestrane/kestrane"),
                              trip=trip.encode())
     line = (rb"^" + re.escape(texts.DESTINATION_LABEL) + rb"Leg \d+" + re.escape(texts.COST_LABEL)
             + rb"(\S+)$")
@@ -395,11 +395,7 @@ def main():
     checks = (check_deb(package) if kind == "deb"
               else check_readme_source(package, native) if kind == "readme"
               else check_zip(package, native))
-    failed = 0
-    for what, holds in checks:
-        print(("ok: " if holds else "FAILED: ") + what)
-        failed += not holds
-    sys.exit(1 if failed else 0)
+    sys.exit(told(checks))
 
 
 if __name__ == "__main__":

@@ -30,7 +30,8 @@ import subprocess
 import sys
 import tempfile
 
-import texts
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import texts  # noqa: E402
 
 READ_ERROR = texts.MORVIDANT_READ_FAILURE + b"Input/output error\n"
 

@@ -36,7 +36,8 @@ import subprocess
 import sys
 import tempfile
 
-from wine_run import ran_nothing, say_running_once_more
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from wine_run import ran_nothing, say_running_once_more  # noqa: E402
 
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "valgrind.supp")
 

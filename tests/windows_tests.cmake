@@ -28,4 +28,4 @@ function(windows_test_properties name)
 endfunction()
 
 # Runs a test program under wine, once more when wine ran nothing at all (wine_run.py).
-set(WINE_RUN ${TEST_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/wine_run.py ${CMAKE_CROSSCOMPILING_EMULATOR})
+set(WINE_RUN ${TEST_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/lib/wine_run.py ${CMAKE_CROSSCOMPILING_EMULATOR})

@@ -3,6 +3,7 @@
 // asks for and none other; so it is a program of its own, apart from the other unit tests.
 #include "LineEditor.h"
 
+#include "AllocationFunctions.h"
 #include "ScreenModel.h"
 
 #include <gtest/gtest.h>
@@ -18,51 +19,16 @@ namespace {
 // The allocations still to go before the one that fails; 0 when none is to fail.
 std::size_t allocationsBeforeFailure = 0;
 
-void* allocate(std::size_t size) noexcept {
+} // namespace
+
+void* allocateBlock(std::size_t size) noexcept {
     if (allocationsBeforeFailure > 0 && --allocationsBeforeFailure == 0) {
         return nullptr;
     }
     return std::malloc(size == 0 ? 1 : size);
 }
 
-void* allocateOrThrow(std::size_t size) {
-    void* block = allocate(size);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    return block;
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
+void releaseBlock(void* block) noexcept {
     std::free(block);
 }
 

@@ -11,7 +11,7 @@ again, once and not before (at the new width after a resize while stopped), keep
 stty set meanwhile; SIGCONT after SIGSTOP asks for one too. The wait for the rest of a key ends when it comes, when the width changes or
 when the program is stopped, and not for a SIGWINCH that keeps the width.
 
-Each scenario runs alone (tests/scenarios.py):
+Each scenario runs alone (tests/lib/scenarios.py):
 Usage: terminal_keeper_test.py --list | SCENARIO PATH-TO-TYPED_ECHO
 """
 import os
@@ -23,8 +23,9 @@ import time
 
 import pexpect
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
 from scenarios import Scenarios  # noqa: E402
+from terminal import child_of, wait_until, whole_settings  # noqa: E402
 
 EDITING_CLEARS = termios.ICANON | termios.ECHO | termios.IEXTEN
 ENVIRONMENT = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PS1": "$ ", "TERM": "dumb"}
@@ -33,14 +34,6 @@ ENVIRONMENT = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PS1": "$ ", "TE
 def spawn(command, arguments):
     return pexpect.spawn(command, arguments, encoding="latin-1", timeout=10, env=ENVIRONMENT,
                          dimensions=(24, 80))
-
-
-def wait_until(condition, what, timeout=10):
-    """Polls `condition` until it holds: a loaded machine may take its time."""
-    deadline = time.monotonic() + timeout
-    while not condition():
-        assert time.monotonic() < deadline, f"timed out waiting until {what}"
-        time.sleep(0.005)
 
 
 def editing(fd):
@@ -54,16 +47,6 @@ def bytes_read(child, count):
         child.expect(r"got((?: [0-9a-f]{2})+)\r\n")
         got += [int(digits, 16) for digits in child.match.group(1).split()]
     return bytes(got)
-
-
-def whole_settings(shell):
-    """The terminal's whole settings as `stty -a` shows them from the shell."""
-    shell.sendline("echo stty-begin; stty -a; echo stty-end")
-    shell.expect_exact("stty-begin\r\n")
-    shell.expect_exact("stty-end\r\n")
-    settings = shell.before
-    shell.expect_exact("$ ")
-    return settings
 
 
 def the_mode_and_every_byte(program):
@@ -226,14 +209,6 @@ def keys_as_bytes(fd):
 def keys_act(fd):
     iflag, _, _, lflag, _, _, _ = termios.tcgetattr(fd)
     return lflag & termios.ISIG != 0 and iflag & termios.IXON != 0
-
-
-def child_of(pid):
-    def children():
-        with open(f"/proc/{pid}/task/{pid}/children") as f:
-            return f.read().split()
-    wait_until(children, "the program starts")
-    return int(children()[0])
 
 
 def start_in(shell, program):

@@ -7,7 +7,7 @@ it is; the writes as they are, for a writer that drives the terminal itself (a l
 cursor movements), a C2 held back written before them; to a pipe and to a file, every byte
 unchanged. A terminal that hangs up fails the next write.
 
-Each case runs alone (tests/scenarios.py):
+Each case runs alone (tests/lib/scenarios.py):
 Usage: terminal_writes_test.py --list | SCENARIO PATH-TO-TERMINAL_WRITES
 """
 import os
@@ -17,7 +17,7 @@ import tempfile
 
 import pexpect
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
 import texts  # noqa: E402
 from scenarios import Scenarios  # noqa: E402
 

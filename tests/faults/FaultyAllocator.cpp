@@ -1,6 +1,6 @@
-// The global allocation functions of the programs' test twins, never of the programs
-// themselves: they count allocations and live blocks, and fail the allocations that the
-// environment asks for.
+// The blocks behind the global allocation functions (AllocationFunctions.cpp) of the programs'
+// test twins, never of the programs themselves: they count allocations and live blocks, and
+// fail the allocations that the environment asks for.
 //
 //   FAULT_ALLOCATION=N   fail the N-th allocation (counted from 1)
 //   FAULT_MODE=onward    ... and every one after it (default: that one only)
@@ -10,13 +10,13 @@
 // allocation of the program, the C and C++ libraries' own included, is counted there, from
 // the program's own start-up on; operator new then takes its blocks from malloc like any
 // other caller. Elsewhere only operator new counts, from the process's start.
+#include "AllocationFunctions.h"
 #include "Faults.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -67,23 +67,21 @@ void blockReleased() noexcept {
     --faults.liveBlocks;
 }
 
-namespace {
-
 #ifdef FAULTS_IN_MALLOC
 
 // malloc counts, fails and tracks the block.
-void* allocate(std::size_t size) noexcept {
+void* allocateBlock(std::size_t size) noexcept {
     return std::malloc(size == 0 ? 1 : size);
 }
 
-void release(void* block) noexcept {
+void releaseBlock(void* block) noexcept {
     std::free(block);
 }
 
 #else
 
 // A block of `size` bytes, or null for an allocation that is to fail.
-void* allocate(std::size_t size) noexcept {
+void* allocateBlock(std::size_t size) noexcept {
     if (allocationFails()) {
         return nullptr;
     }
@@ -94,7 +92,7 @@ void* allocate(std::size_t size) noexcept {
     return block;
 }
 
-void release(void* block) noexcept {
+void releaseBlock(void* block) noexcept {
     if (block != nullptr) {
         blockReleased();
         std::free(block);
@@ -103,13 +101,7 @@ void release(void* block) noexcept {
 
 #endif
 
-void* allocateOrThrow(std::size_t size) {
-    void* block = allocate(size);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    return block;
-}
+namespace {
 
 // Constructed before every other static object, so destroyed after them all: what it
 // counts as live then was never freed. What comes after it, such as the writing of
@@ -130,34 +122,3 @@ struct Report {
 __attribute__((init_priority(101))) Report report;
 
 } // namespace
-
-void* operator new(std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void operator delete(void* block) noexcept {
-    release(block);
-}
-void operator delete[](void* block) noexcept {
-    release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    release(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    release(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    release(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    release(block);
-}

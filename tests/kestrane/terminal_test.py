@@ -13,7 +13,7 @@ itself; in the background it leaves the terminal with the shell's settings, whol
 where it may not take the terminal (SIGTTOU blocked in the background, another session's
 terminal) it does not wait.
 
-Each scenario runs alone, in a folder of its own (tests/scenarios.py):
+Each scenario runs alone, in a folder of its own (tests/lib/scenarios.py):
 Usage: terminal_test.py --list | SCENARIO PATH-TO-KESTRANE
 """
 import contextlib
@@ -31,9 +31,10 @@ import time
 
 import pexpect
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
 import texts  # noqa: E402
 from scenarios import Scenarios  # noqa: E402
+from terminal import PATIENCE, wait_until, whole_settings  # noqa: E402
 
 # The report of the trip that input.txt holds, and the prompt, as the terminal shows them.
 TRIP_LEGS = [(b"Paris", 250.5), (b"Rome", 100)]
@@ -41,11 +42,6 @@ REPORT = texts.report(TRIP_LEGS).decode("latin-1").replace("\n", "\r\n")
 PROMPT = texts.PAUSE_PROMPT.decode("latin-1")
 TRIP = b"".join(b"%s\n%s\n" % (name, texts.written_cost(cost)) for name, cost in TRIP_LEGS)
 KEY_AT_A_TIME = termios.ICANON | termios.ECHO
-
-
-# How long a step may take before the test gives up on it. Only a failure waits so long: a
-# loaded machine of two processors, with the rest of the suite beside it, may take seconds.
-PATIENCE = 60
 
 
 def spawn(program, workdir, arguments=(), preexec=None, environment=None):
@@ -75,14 +71,6 @@ def wait_at_the_prompt(child):
 
 def waits_key_at_a_time(fd):
     return termios.tcgetattr(fd)[3] & KEY_AT_A_TIME == 0
-
-
-def wait_until(condition, what, timeout=PATIENCE):
-    """Polls `condition` until it holds: a loaded machine may take its time."""
-    deadline = time.monotonic() + timeout
-    while not condition():
-        assert time.monotonic() < deadline, f"timed out waiting until {what}"
-        time.sleep(0.005)
 
 
 def set_for_one_key(child):
@@ -595,17 +583,6 @@ def flood(pid, number, seconds):
     while time.monotonic() < deadline:
         for _ in range(100):
             os.kill(pid, number)
-
-
-def whole_settings(shell):
-    """The terminal's whole settings as `stty -a` shows them from `shell` (dash, which has no
-    line editor to set the terminal for itself)."""
-    shell.sendline("echo stty-begin; stty -a; echo stty-end")
-    shell.expect_exact("stty-begin\r\n")
-    shell.expect_exact("stty-end\r\n")
-    settings = shell.before
-    shell.expect_exact("$ ")
-    return settings
 
 
 def wait_in_front_for_a_key(shell, pid, when):

@@ -15,7 +15,7 @@ file, it must end by itself and write the report and the program's own prompt an
 there, the same bytes in English and on a Japanese Windows; with its input redirected, the
 same at the console.
 
-Each case runs alone, in a folder of its own (tests/scenarios.py):
+Each case runs alone, in a folder of its own (tests/lib/scenarios.py):
 Usage: wine_terminal_test.py --list | SCENARIO PATH-TO-KESTRANE.EXE PATH-TO-CONSOLE_KEYS.EXE
 """
 import contextlib
@@ -26,7 +26,7 @@ import tempfile
 
 import pexpect
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
 import texts  # noqa: E402
 from scenarios import Scenarios  # noqa: E402
 from wine_terminal import (WineConsole, ansi_text, as_shown, japanese_locale,  # noqa: E402

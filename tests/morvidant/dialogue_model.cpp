@@ -1,7 +1,7 @@
 // Writes the whole dialogue that the C++ model (DialogueModel.h) makes of what is typed:
 // `dialogue_model TYPED OUTPUT` reads the bytes of the file TYPED and writes the dialogue to
 // the file OUTPUT, both as bytes. The test morvidant.dialogue-models holds it to the Python
-// model of tests/texts.py.
+// model of tests/lib/texts.py.
 #include "DialogueModel.h"
 
 #include <fstream>

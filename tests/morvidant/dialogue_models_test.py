@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Holds the two models of Morvidant's dialogue to each other: the Python one of
-tests/texts.py, which the Python drivers build whole outputs from, and the C++ one of
+tests/lib/texts.py, which the Python drivers build whole outputs from, and the C++ one of
 tests/support/DialogueModel.h, which the unit tests and the fuzz target check the program
 against. Both run on every input of Morvidant's end-to-end cases (the case folders' stdin.txt
 and the generated cases'), on what the fuzz corpus holds, and on a session that writes every
@@ -18,11 +18,11 @@ import sys
 import tempfile
 
 TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, TESTS)
+sys.path.insert(0, os.path.join(TESTS, "lib"))
 sys.path.insert(0, os.path.join(TESTS, "fuzz"))
 import seeds  # noqa: E402
 import texts  # noqa: E402
-from update_expected import first_changed_line, shown  # noqa: E402
+from changes import first_changed_line, shown  # noqa: E402
 
 
 def inputs(args):
@@ -65,7 +65,7 @@ def main():
             if python != cxx:
                 number, in_python, in_cxx = first_changed_line(python, cxx)
                 print(f"FAILED: {name}: the models differ first at line {number}:")
-                print(f"    tests/texts.py:                   {shown(in_python)}")
+                print(f"    tests/lib/texts.py:               {shown(in_python)}")
                 print(f"    tests/support/DialogueModel.h:    {shown(in_cxx)}")
                 differ.append(name)
     print(f"ran both models on {len(found)} inputs: {len(differ)} differ")

@@ -21,7 +21,7 @@ import time
 
 import pexpect
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
 import texts  # noqa: E402
 
 # The answers, each given once what comes before it has shown.

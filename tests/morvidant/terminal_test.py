@@ -22,10 +22,11 @@ import time
 
 import pexpect
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
 import screen  # noqa: E402
 import texts  # noqa: E402
 from scenarios import Scenarios  # noqa: E402
+from terminal import child_of, whole_settings  # noqa: E402
 
 
 def plainly(line):
@@ -448,27 +449,6 @@ def in_a_shell(shell_name, lang=None):
     shell = spawn_editing(shell_name, arguments, prompt="$ ", lang=lang)
     shell.expect_exact(b"$ ")
     return shell
-
-
-def whole_settings(shell):
-    """The terminal's whole settings as `stty -a` shows them from the shell."""
-    shell.sendline(b"echo stty-begin; stty -a; echo stty-end")
-    shell.expect_exact(b"stty-begin\r\n")
-    shell.expect_exact(b"stty-end\r\n")
-    settings = shell.before
-    shell.expect_exact(b"$ ")
-    return settings
-
-
-def child_of(pid):
-    wait = time.monotonic() + 60
-    while time.monotonic() < wait:
-        with open(f"/proc/{pid}/task/{pid}/children") as f:
-            children = f.read().split()
-        if children:
-            return int(children[0])
-        time.sleep(0.01)
-    raise AssertionError("the program did not start")
 
 
 # How a run of Morvidant that is editing an answer ends, and the status that the shell then

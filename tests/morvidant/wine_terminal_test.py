@@ -11,7 +11,7 @@ On code page 932, a Shift-JIS character that a write cuts must show whole. Contr
 must be listed in their visible forms, never obeyed: C1 ones too, from UTF-8 and from the
 table of an ANSI code page (cp1252's 81, 8D, 8F, 90 and 9D, cp932's 80).
 
-Each runs alone (tests/scenarios.py):
+Each runs alone (tests/lib/scenarios.py):
 Usage: wine_terminal_test.py --list | SCENARIO PATH-TO-MORVIDANT.EXE PATH-TO-CONSOLE_KEYS.EXE
 """
 import os
@@ -22,7 +22,7 @@ import time
 
 import pexpect
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
 import texts  # noqa: E402
 from scenarios import Scenarios  # noqa: E402
 from wine_terminal import (WineConsole, ansi_text, as_shown, japanese_locale,  # noqa: E402
@@ -38,6 +38,15 @@ def screens(typed):
     shows after the last one, as text."""
     return [screen.decode("utf-8")
             for screen in texts.morvidant_dialogue([line.encode("utf-8") for line in typed])]
+
+
+def written_once_ended(child, folder):
+    """What the program that `child` runs has written into out.txt in `folder` once it has
+    ended, each CR LF as LF."""
+    child.expect(pexpect.EOF)
+    child.close()
+    with open(os.path.join(folder, "out.txt"), "rb") as f:
+        return f.read().replace(b"\r\n", b"\n")
 
 
 def surrogate_pair_split_between_reads(program):
@@ -56,10 +65,7 @@ def surrogate_pair_split_between_reads(program):
                 return "wine's console never took the terminal"
             time.sleep(0.1)
         child.send("".join(line + "\r" for line in ["A", name, "C", "D"]))
-        child.expect(pexpect.EOF)
-        child.close()
-        with open(os.path.join(folder, "out.txt"), "rb") as f:
-            written = f.read().replace(b"\r\n", b"\n")
+        written = written_once_ended(child, folder)
     if child.exitstatus != 0:
         return f"exit status {child.exitstatus}"
     expected = texts.morvidant_transcript([b"A", name.encode(), b"C", b"D"])
@@ -164,10 +170,7 @@ def ctrl_z_inside_a_line_is_kept(program, console_keys):
         child = pexpect.spawn("sh", ["-c", f"exec wine '{console_keys}' {keys} '{program}' > out.txt"],
                               cwd=folder, env=dict(os.environ, LANG="C.UTF-8"),
                               encoding="utf-8", codec_errors="replace", timeout=60)
-        child.expect(pexpect.EOF)
-        child.close()
-        with open(os.path.join(folder, "out.txt"), "rb") as f:
-            written = f.read().replace(b"\r\n", b"\n")
+        written = written_once_ended(child, folder)
     if child.exitstatus != 0:
         return f"exit status {child.exitstatus}"
     if written != texts.morvidant_transcript([answer.encode() for answer in answers]):

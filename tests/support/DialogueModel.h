@@ -8,7 +8,7 @@
 #include <vector>
 
 // Morvidant's dialogue as the C++ tests and fuzz targets model it, over the texts of
-// tests/texts.py (ProgramTexts.h is generated from it). texts.py holds the same model for the
+// tests/lib/texts.py (ProgramTexts.h is generated from it). texts.py holds the same model for the
 // Python drivers, with what the fault sweep and the terminal tests need besides; the test
 // morvidant.dialogue-models runs both on every case's input and fails where they differ, so
 // that a change of the dialogue made in one of them alone fails.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-// Kestrane's report as the C++ tests build it whole, from the texts of tests/texts.py
+// Kestrane's report as the C++ tests build it whole, from the texts of tests/lib/texts.py
 // (ProgramTexts.h is generated from it), line by line as texts.py's report() does.
 
 namespace kestrane {

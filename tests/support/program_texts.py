@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes ProgramTexts.h, the programs' texts as the C++ tests and fuzz targets quote them,
-from tests/texts.py, where the Python drivers quote them: so the texts are held in one place.
+from tests/lib/texts.py, where the Python drivers quote them: so the texts are held in one place.
 
 Each bytes constant of texts.py, named in capitals, becomes a char array of the same bytes in
 the namespace `texts`, named in lower camel case: DESTINATION_LABEL is
@@ -13,7 +13,7 @@ Usage: program_texts.py OUTPUT
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lib"))
 import texts  # noqa: E402
 
 
@@ -40,7 +40,7 @@ def literal(value, indent):
 
 
 def header():
-    out = ["// Generated from tests/texts.py by tests/support/program_texts.py: edit texts.py,",
+    out = ["// Generated from tests/lib/texts.py by tests/support/program_texts.py: edit texts.py,",
            "// where each text is told, not this file.",
            "//",
            "// The programs' texts as the C++ tests and fuzz targets quote them: each bytes",
