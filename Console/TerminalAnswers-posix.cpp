@@ -54,11 +54,10 @@ bool TerminalAnswers::apply() {
 
 bool TerminalAnswers::start() {
     keeper.emplace(TerminalKeeper::Mode::lineEditing);
-    if (!keeper->holds()) {
-        return false;
+    if (keeper->holds()) {
+        editor.useTerminalKeys(keeper->shellKeys());
     }
-    editor.useTerminalKeys(keeper->shellKeys());
-    return true;
+    return keeper->holds();
 }
 
 void TerminalAnswers::keepWayPastTheAnswer() {
