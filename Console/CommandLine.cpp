@@ -3,10 +3,30 @@
 #include "CommandLineConventions.h"
 
 #include <cstring>
+#include <new>
 #include <ostream>
+#include <string>
+#include <vector>
 
 CommandLineAnswer answerCommandLine(int argc, const char* const argv[],
                                     const CommandLineProgram& program, std::ostream& out) {
+    std::vector<std::string> arguments;
+    std::vector<const char*> pointers;
+    try {
+        if (platformCommandLineArguments(arguments)) {
+            for (const std::string& argument : arguments) {
+                pointers.push_back(argument.c_str());
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // Without the memory for the platform's own arguments, main's decide, as they
+        // would on any other platform.
+        pointers.clear();
+    }
+    if (!pointers.empty()) {
+        argc = static_cast<int>(pointers.size());
+        argv = pointers.data();
+    }
     return answerCommandLine(argc, argv, program, out, platformCommandLineConventions());
 }
 

@@ -3,3 +3,7 @@
 const CommandLineConventions& platformCommandLineConventions() {
     return posixCommandLineConventions;
 }
+
+bool platformCommandLineArguments(std::vector<std::string>& /*arguments*/) {
+    return false;
+}

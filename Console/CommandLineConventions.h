@@ -1,6 +1,8 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 // How a user of a platform asks a console program for its usage, and how the usage names the
 // program and its manual. Both platforms' conventions are data here, compiled everywhere, so
@@ -39,3 +41,11 @@ extern const CommandLineConventions windowsCommandLineConventions;
 
 // The conventions of the platform that the program was built for.
 const CommandLineConventions& platformCommandLineConventions();
+
+// Puts the program's own arguments, its path first, into `arguments` as UTF-8 and returns
+// true where its platform gives them otherwise than `main`'s argv does. On Windows they come
+// from the wide command line: the C runtime's argv is in the ANSI code page, whose best fit
+// turns a character it lacks into a look-alike, so that a full-width slash and question
+// mark (U+FF0F U+FF1F) or two minus signs (U+2212) and "help" would be "/?" or "--help". On POSIX,
+// and where Windows cannot give them, it returns false and argv stands. May throw std::bad_alloc.
+bool platformCommandLineArguments(std::vector<std::string>& arguments);
