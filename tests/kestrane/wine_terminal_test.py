@@ -205,6 +205,11 @@ def check(program, console_keys, workdir, content, expected, setting, pressed):
         return f"no pause prompt; the screen: {console.shown()!r}"
     if not console.settle(1.0):
         return "the pause did not wait for a key"
+    # The program's own pause ends the prompt's line after the key, as cmd's does on Windows
+    # (under wine, cmd's leaves it open): not before it, while it waits.
+    own_prompt = texts.PAUSE_PROMPT.decode().rstrip(" ")  # as shown: no trailing blank
+    if setting == "no interpreter" and not console.shown().endswith(own_prompt):
+        return f"the pause's line is not left open while it waits: {console.shown()!r}"
     console.type("y")
     status = console.finish()
     if status is None:
@@ -213,9 +218,6 @@ def check(program, console_keys, workdir, content, expected, setting, pressed):
         return f"exit status {status}"
     if english and console.shown().count(PAUSE_PROMPT) != 1:
         return f"the pause's prompt does not show once: {console.shown()!r}"
-    # The program's own pause ends the prompt's line after the key, as cmd's does on Windows
-    # (under wine, cmd's leaves it open).
-    own_prompt = texts.PAUSE_PROMPT.decode().rstrip(" ")  # as shown: no trailing blank
     if setting == "no interpreter" and not console.shown().endswith(own_prompt + "\n"):
         return f"the pause's line is not ended after the key: {console.shown()!r}"
     return None
