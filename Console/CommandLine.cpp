@@ -2,30 +2,41 @@
 
 #include "CommandLineConventions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <ostream>
 #include <string>
 #include <vector>
 
-CommandLineAnswer answerCommandLine(int argc, const char* const argv[],
-                                    const CommandLineProgram& program, std::ostream& out) {
-    std::vector<std::string> arguments;
+namespace {
+
+// The platform's own arguments, where it gives them otherwise than main's argv, filled into
+// `arguments`, as pointers into it; none where argv stands, or where memory ran out for them
+// (main's then decide, as they would on any other platform).
+std::vector<const char*> platformArgumentPointers(std::vector<std::string>& arguments) {
     std::vector<const char*> pointers;
     try {
         if (platformCommandLineArguments(arguments)) {
-            for (const std::string& argument : arguments) {
-                pointers.push_back(argument.c_str());
-            }
+            pointers.resize(arguments.size());
+            std::transform(arguments.begin(), arguments.end(), pointers.begin(),
+                           [](const std::string& argument) { return argument.c_str(); });
         }
     } catch (const std::bad_alloc&) {
-        // Without the memory for the platform's own arguments, main's decide, as they
-        // would on any other platform.
         pointers.clear();
     }
+    return pointers;
+}
+
+} // namespace
+
+CommandLineAnswer answerCommandLine(int argc, const char* const argv[],
+                                    const CommandLineProgram& program, std::ostream& out) {
+    std::vector<std::string> arguments;
+    const std::vector<const char*> pointers = platformArgumentPointers(arguments);
     if (!pointers.empty()) {
-        argc = static_cast<int>(pointers.size());
-        argv = pointers.data();
+        return answerCommandLine(static_cast<int>(pointers.size()), pointers.data(), program, out,
+                                 platformCommandLineConventions());
     }
     return answerCommandLine(argc, argv, program, out, platformCommandLineConventions());
 }
