@@ -4,6 +4,7 @@ const CommandLineConventions& platformCommandLineConventions() {
     return posixCommandLineConventions;
 }
 
-bool platformCommandLineArguments(std::vector<std::string>& /*arguments*/) {
+bool visitPlatformArguments(int /*argc*/, const char* const* /*argv*/,
+                            bool (* /*visit*/)(const char*, void*), void* /*context*/) {
     return false;
 }
