@@ -10,14 +10,9 @@
 
 namespace {
 
-// The command interpreter, as the C runtime's std::system finds it: COMSPEC, else cmd.exe,
-// here the system folder's. Written into `path`, which holds MAX_PATH characters, the most that
-// CreateProcess takes for a program's path; false when neither fits.
-bool interpreterPath(wchar_t (&path)[MAX_PATH]) {
-    const DWORD named = GetEnvironmentVariableW(L"COMSPEC", path, MAX_PATH);
-    if (named > 0 && named < MAX_PATH) {
-        return true;
-    }
+// The system folder's cmd.exe, written into `path`, which holds MAX_PATH characters, the
+// most that CreateProcess takes for a program's path; false when it does not fit.
+bool systemInterpreterPath(wchar_t (&path)[MAX_PATH]) {
     const wchar_t file[] = L"\\cmd.exe";
     const UINT folder = GetSystemDirectoryW(path, MAX_PATH);
     if (folder == 0 || folder + std::size(file) > MAX_PATH) {
@@ -27,22 +22,17 @@ bool interpreterPath(wchar_t (&path)[MAX_PATH]) {
     return true;
 }
 
-// The command interpreter's pause, whose prompt is the one Windows users know, in their
-// language. False only when it could not be run: no interpreter, or one that failed to
-// start. Once it has started, its exit code says nothing of the wait, which has been made:
-// cmd ends a pause that waited with a non-zero code when, for one, an AutoRun command of the
-// registry left ERRORLEVEL set. std::system cannot tell the two apart (its -1 is also an
-// exit code), so the interpreter is started here.
-bool interpreterPause() {
-    wchar_t path[MAX_PATH];
-    if (!interpreterPath(path)) {
-        return false;
-    }
+// Runs the interpreter at `path` with "cmd /c pause" on the program's console, which it
+// inherits (no handle of the program's goes with it), and waits for it to end. False when
+// it could not be started. Once it has started, its exit code says nothing of the wait,
+// which has been made: cmd ends a pause that waited with a non-zero code when, for one, an
+// AutoRun command of the registry left ERRORLEVEL set. std::system cannot tell the two apart
+// (its -1 is also an exit code), so the interpreter is started here.
+bool pausedBy(const wchar_t* path) {
     wchar_t commandLine[] = L"cmd /c pause";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    // On the program's console, which it inherits; no handle of the program's goes with it.
     if (CreateProcessW(path, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                        &process) == 0) {
         return false;
@@ -51,6 +41,20 @@ bool interpreterPause() {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return true;
+}
+
+// The command interpreter's pause, whose prompt is the one Windows users know, in their
+// language. The interpreter is COMSPEC's; CreateProcess looks for it in no folder of the
+// PATH, so a COMSPEC that names no program it can start (a bare "cmd.exe", a path that has
+// gone) is passed over for the system folder's cmd.exe. False only when neither could be
+// run.
+bool interpreterPause() {
+    wchar_t path[MAX_PATH];
+    const DWORD named = GetEnvironmentVariableW(L"COMSPEC", path, MAX_PATH);
+    if (named > 0 && named < MAX_PATH && pausedBy(path)) {
+        return true;
+    }
+    return systemInterpreterPath(path) && pausedBy(path);
 }
 
 // The pause for when the interpreter's cannot be run: the prompt, a key from the console,

@@ -283,8 +283,10 @@ def check_readme(text, native):
                    any(code == status and any(quotes(m, written) for m in messages)
                        for code, messages in told))
     prompts = {prompt.decode().strip() for prompt in texts.PROMPTS}
-    for message in quoted(exit_status_parts(text)[0]):
-        if message not in NOTEPAD_ENCODINGS and message not in prompts and not is_path(message):
+    told = exit_status_parts(text)[0]
+    for message in quoted(told):
+        if (message not in NOTEPAD_ENCODINGS and message not in prompts and not is_path(message)
+                and message not in commands_for_cmd(told)):
             yield (f"README.txt's quote {message!r} is a message of the programs', whole",
                    any(quotes(message, written) for runs in cases.values() for _, written in runs))
     yield from check_menu_letters(text)
@@ -293,8 +295,14 @@ def check_readme(text, native):
 
 
 # What README.txt quotes besides the programs' messages: the encodings as Notepad names them,
-# and the paths in its commands, quoted as a command prompt needs them when they hold blanks.
+# the paths in its commands, quoted as a command prompt needs them when they hold blanks, and
+# the commands that it has cmd run from PowerShell.
 NOTEPAD_ENCODINGS = {"UTF-8", "UTF-8 with BOM", "UTF-16 LE", "Unicode", "UTF-16 BE"}
+
+
+def commands_for_cmd(text):
+    """The commands that `text` has cmd run for PowerShell, quoted: cmd /c "kestrane.exe > x"."""
+    return {" ".join(command.split()) for command in re.findall(r'cmd /c\s+"([^"]+)"', text)}
 
 
 def is_path(quote):

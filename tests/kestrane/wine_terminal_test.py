@@ -147,6 +147,11 @@ CASES = [
     ("pause-whose-interpreter-ends-with-1",
      "a pause that ran, its interpreter then ending with status 1, is not followed by another",
      trip(NAMES).encode("utf-8"), report(NAMES), "interpreter ending with 1", ""),
+    # COMSPEC names a program that cannot be started as it stands: the system folder's cmd
+    # pauses, not the program itself.
+    ("pause-with-comspec-a-bare-name",
+     "COMSPEC a bare cmd.exe, which no folder completes: the system folder's cmd pauses",
+     trip(NAMES).encode("utf-8"), report(NAMES), "comspec a bare name", ""),
 ]
 # The suite's DLL overrides, with wine's cmd.exe turned off as well.
 NO_INTERPRETER = {"WINEDLLOVERRIDES": "cmd.exe=;" + os.environ.get("WINEDLLOVERRIDES", "")}
@@ -155,8 +160,8 @@ PAUSE_PROMPT = texts.WINDOWS_PAUSE_PROMPT_START.decode()
 
 
 def environment_of(setting):
-    """The environment that a case's setting (None, "japanese", "no interpreter" or
-    "interpreter ending with 1") adds."""
+    """The environment that a case's setting (None, "japanese", "no interpreter",
+    "interpreter ending with 1" or "comspec a bare name") adds."""
     if setting == "japanese":
         return japanese_locale()
     if setting == "no interpreter":
@@ -174,10 +179,13 @@ def started(setting, program, console_keys):
     "interpreter ending with 1", cmd, which names as the interpreter (COMSPEC, which wine
     sets for each program it starts itself) pause_then_fail.exe, a stand-in built beside
     console_keys.exe that runs cmd's pause and then ends with status 1, and starts the
-    program."""
+    program. For "comspec a bare name", cmd, which sets COMSPEC to cmd.exe alone and starts
+    the program."""
     if setting == "interpreter ending with 1":
         stand_in = os.path.join(os.path.dirname(console_keys), "pause_then_fail.exe")
         return "cmd", ["/c", f"set COMSPEC={windows_path(stand_in)}&& {windows_path(program)}"]
+    if setting == "comspec a bare name":
+        return "cmd", ["/c", f"set COMSPEC=cmd.exe&& {windows_path(program)}"]
     return program, []
 
 
@@ -205,6 +213,11 @@ def check(program, console_keys, workdir, content, expected, setting, pressed):
         return f"no pause prompt; the screen: {console.shown()!r}"
     if not console.settle(1.0):
         return "the pause did not wait for a key"
+    # The program's own pause ends the prompt's line after the key, as cmd's does on Windows
+    # (under wine, cmd's leaves it open): not before it, while it waits.
+    own_prompt = texts.PAUSE_PROMPT.decode().rstrip(" ")  # as shown: no trailing blank
+    if setting == "no interpreter" and not console.shown().endswith(own_prompt):
+        return f"the pause's line is not left open while it waits: {console.shown()!r}"
     console.type("y")
     status = console.finish()
     if status is None:
@@ -213,9 +226,9 @@ def check(program, console_keys, workdir, content, expected, setting, pressed):
         return f"exit status {status}"
     if english and console.shown().count(PAUSE_PROMPT) != 1:
         return f"the pause's prompt does not show once: {console.shown()!r}"
-    # The program's own pause ends the prompt's line after the key, as cmd's does on Windows
-    # (under wine, cmd's leaves it open).
-    own_prompt = texts.PAUSE_PROMPT.decode().rstrip(" ")  # as shown: no trailing blank
+    # Wherever an interpreter can be run, the pause is its own, never the program's.
+    if english and setting != "no interpreter" and own_prompt in console.shown():
+        return f"the program's own pause ran, not the interpreter's: {console.shown()!r}"
     if setting == "no interpreter" and not console.shown().endswith(own_prompt + "\n"):
         return f"the pause's line is not ended after the key: {console.shown()!r}"
     return None
