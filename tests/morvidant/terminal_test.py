@@ -815,9 +815,10 @@ def the_terminals_own_keys(program, shell_name, lang):
     """After `stty kill ^X werase ^T lnext ^P` in the shell, those keys act as in the line
     mode: Ctrl-T deletes a word, Ctrl-P inserts the next key's byte (Ctrl-C too, with the
     signals off meanwhile) rather than recalling the history. Stopped with Ctrl-Z, the user
-    disables werase, moves kill to ^Y and lnext to ^T, and turns the extended input off
-    (-iexten), which takes lnext and werase away in the line mode: after fg, Ctrl-Y deletes
-    to the start and Ctrl-T does nothing. C lists the names."""
+    disables erase and werase, moves kill to ^Y and lnext to ^T, and turns the extended input
+    off (-iexten), which takes lnext and werase away in the line mode: after fg, Ctrl-Y
+    deletes to the start, Ctrl-T does nothing, and NUL (the byte that stands for a disabled
+    key in the settings) is dropped, erasing nothing. C lists the names."""
     answers = [b"A", b"abc ", b"A", b"Desk\x03Lamp", b"A", b"kept", b"C", b"D"]
     screens = texts.morvidant_dialogue(answers)
     shell = in_a_shell(shell_name, lang)
@@ -840,14 +841,14 @@ def the_terminals_own_keys(program, shell_name, lang):
     shell.expect_exact(b"\r\n" + at_the_terminal(screens[4]))
     shell.sendcontrol("z")
     shell.expect_exact(b"$ ")
-    shell.sendline(b"stty werase undef kill ^Y lnext ^T -iexten")
+    shell.sendline(b"stty erase undef werase undef kill ^Y lnext ^T -iexten")
     shell.expect_exact(b"$ ")
     shell.sendline(b"fg")
     shell.expect_exact(at_the_terminal(texts.OPTION_PROMPT))
     wait_for_the_mode(shell, "after fg the mode is never set")
     shell.send(b"A\r")
     shell.expect_exact(b"\r\n" + at_the_terminal(texts.SYSTEM_NAME_PROMPT))
-    shell.send(b"gone\x19kept\x14\r")
+    shell.send(b"gone\x19kept\x00\x14\r")
     for typed, shown in zip([b"C\r", b"D\r"], screens[6:]):
         shell.expect_exact(b"\r\n" + at_the_terminal(shown))
         shell.send(typed)
