@@ -111,7 +111,7 @@ long TerminalAnswers::read(char* buffer, std::size_t size, TerminalRow& row, con
                 // line that follows reads through the editor without needing memory again.
                 try {
                     showEdits(reason);
-                } catch (const std::bad_alloc&) { // GCOVR_EXCL_LINE: memory out twice (README)
+                } catch (const std::bad_alloc&) { // GCOVR_EXCL_LINE: see CONTRIBUTING.md
                     // The answer stays shown as it was drawn last.
                 }
                 editor.dropAnswer();
