@@ -43,15 +43,25 @@ bool pausedBy(const wchar_t* path) {
     return true;
 }
 
+// Whether `path` names its folder from a drive's root or a share's (C:\..., \\server\...),
+// so that the current folder takes no part in finding it.
+bool isFullPath(const wchar_t* path) {
+    const bool fromDrive =
+        path[0] != L'\0' && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+    const bool fromShare = path[0] == L'\\' && path[1] == L'\\';
+    return fromDrive || fromShare;
+}
+
 // The command interpreter's pause, whose prompt is the one Windows users know, in their
-// language. The interpreter is COMSPEC's; CreateProcess looks for it in no folder of the
-// PATH, so a COMSPEC that names no program it can start (a bare "cmd.exe", a path that has
-// gone) is passed over for the system folder's cmd.exe. False only when neither could be
-// run.
+// language. The interpreter is COMSPEC's when it names one by its full path: CreateProcess
+// would complete any other name from the current folder, the trip's, where a file of the
+// same name must never be run in its place. A COMSPEC that is no full path, or names no
+// program that can be started (a path that has gone), is passed over for the system
+// folder's cmd.exe. False only when neither could be run.
 bool interpreterPause() {
     wchar_t path[MAX_PATH];
     const DWORD named = GetEnvironmentVariableW(L"COMSPEC", path, MAX_PATH);
-    if (named > 0 && named < MAX_PATH && pausedBy(path)) {
+    if (named > 0 && named < MAX_PATH && isFullPath(path) && pausedBy(path)) {
         return true;
     }
     return systemInterpreterPath(path) && pausedBy(path);

@@ -147,10 +147,11 @@ CASES = [
     ("pause-whose-interpreter-ends-with-1",
      "a pause that ran, its interpreter then ending with status 1, is not followed by another",
      trip(NAMES).encode("utf-8"), report(NAMES), "interpreter ending with 1", ""),
-    # COMSPEC names a program that cannot be started as it stands: the system folder's cmd
-    # pauses, not the program itself.
+    # COMSPEC names the interpreter by no full path, and the trip's folder holds a program of
+    # that name: the system folder's cmd pauses, never the folder's program, nor the program
+    # itself.
     ("pause-with-comspec-a-bare-name",
-     "COMSPEC a bare cmd.exe, which no folder completes: the system folder's cmd pauses",
+     "COMSPEC a bare cmd.exe, beside a cmd.exe in the trip's folder: the system's cmd pauses",
      trip(NAMES).encode("utf-8"), report(NAMES), "comspec a bare name", ""),
 ]
 # The suite's DLL overrides, with wine's cmd.exe turned off as well.
@@ -174,18 +175,22 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def started(setting, program, console_keys):
+def started(setting, program, console_keys, workdir):
     """What wine starts for a case's setting: the program and its arguments. For
     "interpreter ending with 1", cmd, which names as the interpreter (COMSPEC, which wine
     sets for each program it starts itself) pause_then_fail.exe, a stand-in built beside
     console_keys.exe that runs cmd's pause and then ends with status 1, and starts the
     program. For "comspec a bare name", cmd, which sets COMSPEC to cmd.exe alone and starts
-    the program."""
+    the program, in a folder that holds planted_interpreter.exe as cmd.exe."""
     if setting == "interpreter ending with 1":
         stand_in = os.path.join(os.path.dirname(console_keys), "pause_then_fail.exe")
         return "cmd", ["/c", f"set COMSPEC={windows_path(stand_in)}&& {windows_path(program)}"]
     if setting == "comspec a bare name":
-        return "cmd", ["/c", f"set COMSPEC=cmd.exe&& {windows_path(program)}"]
+        planted = os.path.join(os.path.dirname(console_keys), "planted_interpreter.exe")
+        shutil.copy(planted, os.path.join(workdir, "cmd.exe"))
+        # By its full path, since wine too would take the folder's cmd.exe for "cmd".
+        return "C:\\windows\\system32\\cmd.exe", [
+            "/c", f"set COMSPEC=cmd.exe&& {windows_path(program)}"]
     return program, []
 
 
@@ -194,7 +199,7 @@ def check(program, console_keys, workdir, content, expected, setting, pressed):
     and the pause then wait for a key and end on one."""
     with open(os.path.join(workdir, "input.txt"), "wb") as f:
         f.write(content)
-    command, arguments = started(setting, program, console_keys)
+    command, arguments = started(setting, program, console_keys, workdir)
     console = WineConsole(command, workdir, environment_of(setting), pressed, console_keys,
                           arguments)
     last_line = expected.splitlines()[-1]
