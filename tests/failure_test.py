@@ -69,14 +69,20 @@ def at_a_terminal(program, keys_after_prompt):
     stop = threading.Event()
 
     def paste():
-        # In pieces, each once the terminal takes more: a program that has ended leaves the
-        # rest unread, and the writer stops.
-        for at in range(0, len(keys_after_prompt), 4096):
+        # In pieces, each as far as the terminal takes it, never waiting inside a write: a
+        # program that has ended leaves the rest unread, and the writer stops.
+        os.set_blocking(child.child_fd, False)
+        at = 0
+        while at < len(keys_after_prompt):
             while not stop.is_set() and not select.select([], [child.child_fd], [], 0.1)[1]:
                 pass
             if stop.is_set():
                 return
-            os.write(child.child_fd, keys_after_prompt[at:at + 4096])
+            try:
+                at += os.write(child.child_fd, keys_after_prompt[at:at + 4096])
+            except (BlockingIOError, OSError):
+                if stop.wait(0.01):
+                    return
 
     writer = threading.Thread(target=paste)
     writer.start()
