@@ -171,8 +171,12 @@ inline constexpr KeyDecoder::Binding keyBindings[] = {
     {"\x1b[8~",   KeyDecoder::Action::end},              // End (rxvt)
     {"\x1b[3~",   KeyDecoder::Action::deleteForward},    // Delete
     {"\x1b" "b",  KeyDecoder::Action::backwardWord},     // Alt-b
+    {"\x1b" "B",  KeyDecoder::Action::backwardWord},     // Alt-Shift-b
     {"\x1b" "f",  KeyDecoder::Action::forwardWord},      // Alt-f
+    {"\x1b" "F",  KeyDecoder::Action::forwardWord},      // Alt-Shift-f
     {"\x1b" "d",  KeyDecoder::Action::killWord},         // Alt-d
+    {"\x1b" "D",  KeyDecoder::Action::killWord},         // Alt-Shift-d
     {"\x1b\x7f",  KeyDecoder::Action::backwardKillWord}, // Alt-Backspace
+    {"\x1b\x08",  KeyDecoder::Action::backwardKillWord}, // Alt-Backspace where it sends Ctrl-H
 };
 // clang-format on

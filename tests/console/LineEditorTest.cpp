@@ -380,14 +380,9 @@ TEST(LineEditor, EscapeSequencesThatAreNoKeyAreDroppedWhole) {
         {"ESC, an intermediate byte and a final byte dropped whole", "a\x1b(Bb", "ab"},
         {"ESC then a control: the ESC dropped, the control taken", "ab\x1b\x01X", "Xab"},
         {"ESC ESC drops the first", "ab\x1b\x1b[DX", "aXb"},
-        {"ESC then Ctrl-H: the ESC dropped, Ctrl-H is Backspace", "ab\x1b\x08", "a"},
-        {"Alt and a capital letter dropped whole, Alt-B, Alt-F and Alt-D among them",
-         "ab\x1b"
-         "B\x1b"
-         "F\x1b"
-         "D\x1b"
-         "Qc",
-         "abc"},
+        {"ESC then Ctrl-T: the ESC dropped, Ctrl-T taken (and bound to nothing)", "ab\x1b\x14",
+         "ab"},
+        {"Alt and a capital letter dropped whole", "ab\x1bQ\x1bZc", "abc"},
         {"a byte that cannot continue a sequence is taken afresh", "ab\x1b[1\x7f", "a"},
         {"the same in ESC O", "ab\x1bO\x7f", "a"},
         {"a sequence cut by Ctrl-A",
@@ -469,6 +464,14 @@ TEST(LineEditor, ReadlinesWordKeysTakeLettersAndDigitsForWords) {
          "one two-"},
         {"Alt-Backspace over the signs after the word", "one two--" + altBackspace, "one "},
         {"Alt-Backspace at the start does nothing", "ab" + home + altBackspace, "ab"},
+        {"Alt-Backspace where Backspace sends Ctrl-H", "one two\x1b\x08", "one "},
+        {"Alt-Shift-b, Alt-Shift-f and Alt-Shift-d as Alt-b, Alt-f and Alt-d",
+         "one two three\x1b"
+         "B\x1b"
+         "B\x1b"
+         "FX\x1b"
+         "D",
+         "one twoX"},
         {"Ctrl-Left takes blanks for the words' ends, Alt-b signs too",
          "path/to" + ctrlLeft + "X" + endKey + altB + "Y", "Xpath/Yto"},
         {"Alt-b takes a sign's combining mark with the sign",
