@@ -179,8 +179,10 @@ TerminalKeeper::TerminalKeeper(Mode mode) {
     state.modeSettings = termios();
     const bool singleKey = mode == Mode::singleKey;
     state.clearedModes = ICANON | ECHO | (singleKey ? 0 : IEXTEN);
-    // A line editor takes CR for Enter itself, and keeps it as a byte after Ctrl-V.
-    state.clearedInputModes = singleKey ? 0 : ICRNL;
+    // CR stays turned into LF as the shell has it, so that what is typed ahead of the shell
+    // reaches it with the line ends it takes, whenever the program ends; only while a line
+    // editor takes the next byte as it is (takeSignalKeysAsBytes) does CR come as CR.
+    state.clearedInputModes = 0;
     state.setWhen = singleKey ? TCSAFLUSH : TCSANOW;
     state.giveBackWhen = state.setWhen;
     state.givenAway = 0;

@@ -35,11 +35,12 @@ public:
         // before it are dropped when it is first set, and the rest of a key that sends
         // several bytes when it is given back at the end.
         singleKey,
-        // A line editor's: no canonical mode, echo or extended input processing, CR read as
-        // CR (not turned into LF), a byte at a time, signals on (Ctrl-C, Ctrl-\ and Ctrl-Z
-        // still send theirs) and flow control as the shell had it (Ctrl-S and Ctrl-Q) but
-        // while takeSignalKeysAsBytes says otherwise, output processing as it was. Nothing
-        // typed is ever dropped.
+        // A line editor's: no canonical mode, echo or extended input processing, a byte at a
+        // time; signals on (Ctrl-C, Ctrl-\ and Ctrl-Z still send theirs), flow control
+        // (Ctrl-S and Ctrl-Q) and CR's turning into LF as the shell had them, but while
+        // takeSignalKeysAsBytes says otherwise; output processing as it was. So what is
+        // typed ahead of the shell reaches it with the line ends it takes. Nothing typed is
+        // ever dropped.
         lineEditing,
     };
 

@@ -41,9 +41,9 @@ termios modeFrom(const termios& shell) {
     mode.c_iflag &= ~state.clearedInputModes;
     if (state.signalKeysAsBytes) {
         mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
-        // Flow control's stop and start keys (Ctrl-S, Ctrl-Q) come as bytes too; the shell's
-        // IXON comes back with ISIG.
-        mode.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        // Flow control's stop and start keys (Ctrl-S, Ctrl-Q) come as bytes too, and CR as
+        // CR; the shell's IXON and ICRNL come back with ISIG.
+        mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
     } else {
         mode.c_lflag |= ISIG;
     }

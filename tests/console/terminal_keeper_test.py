@@ -60,14 +60,14 @@ def the_mode_and_every_byte(program):
     assert lflag & termios.ISIG, "signals are off in the mode"
     assert oflag & termios.OPOST and oflag & termios.ONLCR, "output processing changed"
     assert cc[termios.VMIN] == 1 and cc[termios.VTIME] == 0, f"VMIN, VTIME: {cc[6]}, {cc[5]}"
-    assert not iflag & termios.ICRNL, "CR is turned into LF in the mode"
+    assert iflag & termios.ICRNL, "CR is no longer turned into LF in the mode"
     assert iflag & termios.IXON, "flow control is off in the mode"
     # Tab, UTF-8, an arrow key, a byte that is no UTF-8, NUL, Ctrl-D, Ctrl-V (IEXTEN's
-    # literal next), DEL, and Enter as CR. (The rest of input processing stays the shell's.)
+    # literal next), DEL, and Enter, as LF. (The rest of input processing stays the shell's.)
     typed = b"ab\tC\xc3\xa9\x1b[D\xff\x00\x04\x16\x7f\r"
     child.send(typed.decode("latin-1"))
     got = bytes_read(child, len(typed))
-    assert got == typed, f"typed {typed!r}, read {got!r}"
+    assert got == typed[:-1] + b"\n", f"typed {typed!r}, read {got!r}"
     child.send("q")
     child.expect(r"status (\d+)\r\n")
     status = child.match.group(1)
@@ -200,15 +200,17 @@ def signals_on(fd):
 
 
 def keys_as_bytes(fd):
-    """Whether the terminal turns neither the signals' keys nor flow control's into what
-    they do elsewhere."""
+    """Whether the terminal turns neither the signals' keys nor flow control's nor CR into
+    what they do elsewhere."""
     iflag, _, _, lflag, _, _, _ = termios.tcgetattr(fd)
-    return lflag & termios.ISIG == 0 and iflag & termios.IXON == 0
+    return (lflag & termios.ISIG == 0 and iflag & termios.IXON == 0 and
+            iflag & termios.ICRNL == 0)
 
 
 def keys_act(fd):
     iflag, _, _, lflag, _, _, _ = termios.tcgetattr(fd)
-    return lflag & termios.ISIG != 0 and iflag & termios.IXON != 0
+    return (lflag & termios.ISIG != 0 and iflag & termios.IXON != 0 and
+            iflag & termios.ICRNL != 0)
 
 
 def start_in(shell, program):

@@ -171,7 +171,6 @@ KEYS = [
      b"\xe2\x80\x9cq\xe2\x80\x9d", None),
     ("a control inserted with Ctrl-V shown visibly", b"x\x16\x1b[y\x16\x07\r", b"x\x1b[y\x07",
      None),
-    ("CR inserted with Ctrl-V", b"x\x16\ry\r", b"x\ry", None),
     ("an OSC string dropped whole", b"x\x1b]0;title\x07y\r", b"xy", None),
     ("a link's OSC strings dropped whole",
      b"x\x1b]8;;http://e.com\x1b\\link\x1b]8;;\x1b\\y\r", b"xlinky", None),
@@ -712,6 +711,9 @@ LEFT_FOR_THE_SHELL = [
      [b"$ echo LEFTOVER", b"LEFTOVER", b"$"]),
     ("after D, typed on", "bash", b"D\recho LEFT", b"OVER\r",
      [b"$ echo LEFTOVER", b"LEFTOVER", b"$"]),
+    ("after D", "dash", b"D\recho LEFTOVER\r", b"", [b"$ LEFTOVER", b"$"]),
+    ("after the end of the input", "dash", b"A\rx\r\x04echo LEFTOVER\r", b"",
+     [b"$ LEFTOVER", b"$"]),
     ("after D, typed on", "dash", b"D\recho LEFT", b"OVER\r", [b"$ OVER", b"LEFTOVER", b"$"]),
     ("after the end of the input, typed on", "dash", b"A\rx\r\x04echo LEFT", b"OVER\r",
      [b"$ OVER", b"LEFTOVER", b"$"]),
@@ -744,32 +746,32 @@ def typed_after_the_last_answer_stays_for_the_shell(program):
         assert ended == rows, f"{what}, under {shell_name}: the shell shows {ended!r}"
 
 
-# The keys that the terminal turns into signals or takes for flow control, each inserted
-# with Ctrl-V into a name.
-SIGNAL_KEYS = [b"\x1a", b"\x03", b"\x1c", b"\x13", b"\x11"]
+# The keys that the terminal turns into what they do, but after Ctrl-V: the signals' keys,
+# flow control's, and Enter's CR.
+KEYS_AFTER_CTRL_V = [b"\x1a", b"\x03", b"\x1c", b"\x13", b"\x11", b"\r"]
 
 
 def signal_keys_inserted_with_ctrl_v(program):
-    """Ctrl-V then Ctrl-Z, Ctrl-C, Ctrl-\\, Ctrl-S or Ctrl-Q inserts that byte, shown visibly,
+    """Ctrl-V then Ctrl-Z, Ctrl-C, Ctrl-\\, Ctrl-S, Ctrl-Q or Enter inserts that byte, shown visibly,
     and C lists the names with them; then a plain Ctrl-Z stops the program again, and after fg typing
     goes on. Under dash, whose Ctrl-Z stops a job."""
-    names = [b"ab" + key + b"c" for key in SIGNAL_KEYS]
+    names = [b"ab" + key + b"c" for key in KEYS_AFTER_CTRL_V]
     answers = [answer for name in names for answer in (b"A", name)] + [b"C", b"D"]
     screens = texts.morvidant_dialogue(answers)
     shell = in_a_shell("dash")
     shell.sendline(f"'{program}'".encode())
     shell.expect_exact(at_the_terminal(screens[0]))
     shown = iter(screens[1:])
-    for key in SIGNAL_KEYS:
+    for key in KEYS_AFTER_CTRL_V:
         shell.send(b"A\r")
         shell.expect_exact(b"\r\n" + at_the_terminal(next(shown)))
         shell.send(b"ab\x16")
         shell.expect_exact(b"ab")
         # A key reaches the program only once the terminal has turned it into no signal, and
-        # flow control off.
+        # flow control and CR's turning into LF off.
         wait = time.monotonic() + 60
         while (termios.tcgetattr(shell.child_fd)[3] & termios.ISIG or
-               termios.tcgetattr(shell.child_fd)[0] & termios.IXON):
+               termios.tcgetattr(shell.child_fd)[0] & (termios.IXON | termios.ICRNL)):
             assert time.monotonic() < wait, f"after Ctrl-V the keys stay the terminal's for {key!r}"
             time.sleep(0.005)
         shell.send(key + b"c\r")
