@@ -67,14 +67,25 @@ void raiseOnce(int signalNumber) {
 }
 
 // Writes `size` bytes of `bytes` to standard output, as far as it takes them at once: never
-// waiting, so that output stopped (Ctrl-S) holds up no signal's end or stop.
+// waiting, so that output stopped (Ctrl-S) holds up no signal's end or stop. After a write
+// that fails, output that the terminal holds stopped is started again (as Ctrl-Q would), and
+// the rest written once more: the few bytes that keep the answer whole must come before what
+// the shell writes next.
 void writeOut(const char* bytes, std::size_t size) {
     const int flags = fcntl(STDOUT_FILENO, F_GETFL);
     const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
     if (blocking) {
         fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
     }
-    for (ssize_t written = 1; size > 0 && written > 0;) {
+    bool mayStart = true;
+    for (ssize_t written = 1; size > 0 && (written > 0 || mayStart);) {
+        if (written <= 0) {
+            mayStart = false;
+            // A stop of the program's own first: Linux's TCOON starts output again only from
+            // one, and from a stop by the key with it.
+            tcflow(STDOUT_FILENO, TCOOFF);
+            tcflow(STDOUT_FILENO, TCOON);
+        }
         written = write(STDOUT_FILENO, bytes, size);
         if (written > 0) {
             bytes += written;

@@ -508,12 +508,21 @@ def each_ending_gives_the_terminal_back(program):
     shell.close(force=True)
 
 
+def output_stopped_then(shell, pid, signal_number):
+    """Ctrl-S, which the terminal takes to stop the output, then `signal_number` sent."""
+    shell.send(b"\x13")
+    time.sleep(0.2)  # the terminal takes the key as it comes; no read tells when
+    os.kill(pid, signal_number)
+
+
 # How a run of Morvidant that is editing an answer is stopped: Ctrl-Z, or a stop that kill
 # sends.
 STOPS = [
     ("ctrl-z", lambda shell, pid: shell.sendcontrol("z")),
     ("sigttin", lambda shell, pid: os.kill(pid, signal.SIGTTIN)),
     ("sigttou", lambda shell, pid: os.kill(pid, signal.SIGTTOU)),
+    ("sigtstp-with-the-output-stopped",
+     lambda shell, pid: output_stopped_then(shell, pid, signal.SIGTSTP)),
 ]
 
 
@@ -630,7 +639,10 @@ SIGNAL_ENDS = [
      OVER_TWO_ROWS_SHOWN + [b"Terminated", b"$"]),
     ("SIGHUP", lambda shell, pid: os.kill(pid, signal.SIGHUP),
      OVER_TWO_ROWS_SHOWN + [b"Hangup", b"$"]),
+    ("SIGTERM while Ctrl-S holds the output", lambda shell, pid: output_stopped_then(
+        shell, pid, signal.SIGTERM), OVER_TWO_ROWS_SHOWN + [b"Terminated", b"$"]),
 ]
+
 
 
 def start_the_long_answer(shell, program):
