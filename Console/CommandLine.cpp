@@ -50,10 +50,8 @@ CommandLineAnswer answerCommandLine(int argc, const char* const argv[],
                                     const CommandLineProgram& program, std::ostream& out) {
     PlatformAnswering answering{program, out, platformCommandLineConventions(),
                                 CommandLineAnswer::none};
-    if (visitPlatformArguments(argc, argv, answerPlatformArgument, &answering)) {
-        return answering.answer;
-    }
-    return answerCommandLine(argc, argv, program, out, answering.conventions);
+    visitPlatformArguments(argc, argv, answerPlatformArgument, &answering);
+    return answering.answer;
 }
 
 CommandLineAnswer answerCommandLine(int argc, const char* const argv[],

@@ -4,7 +4,7 @@ const CommandLineConventions& platformCommandLineConventions() {
     return posixCommandLineConventions;
 }
 
-bool visitPlatformArguments(int /*argc*/, const char* const* /*argv*/,
-                            bool (* /*visit*/)(const char*, void*), void* /*context*/) {
-    return false;
+void visitPlatformArguments(int argc, const char* const argv[], bool (*visit)(const char*, void*),
+                            void* context) {
+    visitArguments(argc, argv, visit, context);
 }

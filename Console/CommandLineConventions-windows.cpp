@@ -49,23 +49,24 @@ bool isTheRuntimesOwn(int argc, const char* const argv[]) {
 
 } // namespace
 
-bool visitPlatformArguments(int argc, const char* const argv[], bool (*visit)(const char*, void*),
+void visitPlatformArguments(int argc, const char* const argv[], bool (*visit)(const char*, void*),
                             void* context) {
     if (!isTheRuntimesOwn(argc, argv)) {
-        return false;
+        visitArguments(argc, argv, visit, context);
+        return;
     }
     int count = 0;
     const std::unique_ptr<LPWSTR, LocalMemoryFree> wide(
         CommandLineToArgvW(GetCommandLineW(), &count));
     if (!wide) {
-        return false;
+        visitArguments(argc, argv, visit, context);
+        return;
     }
     for (int i = 1; i < count; ++i) {
         char text[16];
         asciiOf(wide.get()[i], text);
         if (!visit(text, context)) {
-            break;
+            return;
         }
     }
-    return true;
 }

@@ -40,3 +40,12 @@ const CommandLineConventions posixCommandLineConventions = {
 // manual pages: the package's README.txt is the manual there.
 const CommandLineConventions windowsCommandLineConventions = {
     {"/?", "--help"}, ".exe", "README.txt beside %.exe"};
+
+void visitArguments(int argc, const char* const argv[], bool (*visit)(const char*, void*),
+                    void* context) {
+    for (int i = 1; i < argc; ++i) {
+        if (!visit(argv[i], context)) {
+            return;
+        }
+    }
+}

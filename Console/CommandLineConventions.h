@@ -40,14 +40,18 @@ extern const CommandLineConventions windowsCommandLineConventions;
 // The conventions of the platform that the program was built for.
 const CommandLineConventions& platformCommandLineConventions();
 
-// Where `argc` and `argv` are main's own and its platform gives the arguments otherwise, calls
-// visit(argument, context) with each argument after the program's path in turn, until visit
-// returns false, and returns true. On Windows they come from the wide command line: the C
-// runtime's argv is in the ANSI code page, whose best fit turns a character it lacks into a
-// look-alike, so that a full-width slash and question mark (U+FF0F U+FF1F), or two minus
-// signs (U+2212) and "help", would be "/?" or "--help" there. An argument that holds a
-// character beyond ASCII, or more than 15 characters, can be no option and comes as "".
-// Returns false, and visits nothing, where argv stands: on POSIX, for arguments that are not
-// main's own (a test's), and where Windows cannot split its command line. Allocates nothing.
-bool visitPlatformArguments(int argc, const char* const argv[], bool (*visit)(const char*, void*),
+// Calls visit(argument, context) with each argument after the program's path in turn, until
+// visit returns false. On Windows, where `argc` and `argv` are main's own, they come from the
+// wide command line: the C runtime's argv is in the ANSI code page, whose best fit turns a
+// character it lacks into a look-alike, so that a full-width slash and question mark (U+FF0F
+// U+FF1F), or two minus signs (U+2212) and "help", would be "/?" or "--help" there. An
+// argument that holds a character beyond ASCII, or more than 15 characters, can be no option
+// and comes as "". They are argv's on POSIX, for arguments that are not main's own (a test's),
+// and where Windows cannot split its command line. Allocates nothing.
+void visitPlatformArguments(int argc, const char* const argv[], bool (*visit)(const char*, void*),
                             void* context);
+
+// Calls visit(argument, context) with each of argv's arguments after the program's path in
+// turn, until visit returns false: the platforms' visit where argv stands.
+void visitArguments(int argc, const char* const argv[], bool (*visit)(const char*, void*),
+                    void* context);
