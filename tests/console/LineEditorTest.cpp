@@ -984,7 +984,7 @@ TEST(LineEditor, TabsNearTheRowsEndAfterAResizeAndAfterFg) {
         expectShown(session, prompt, narrower, "then typing, " + why);
         session.screen.write("\r\n[1]+  Stopped\r\n");
         const int firstRow = session.screen.cursorRow();
-        session.editor.redraw();
+        session.editor.redrawAfterComingBack();
         session.screen.write(session.editor.output());
         session.editor.output().clear();
         expectShown(session, prompt, narrower, "after fg, " + why, firstRow);
@@ -1047,7 +1047,7 @@ TEST(LineEditor, ARedrawAfterTheTerminalComesBackShowsTheAnswerAsItWas) {
     // What a shell writes while the program is stopped, and after fg.
     session.screen.write("\r\n[1]+  Stopped\r\nmorvidant\r\n");
     const int firstRow = session.screen.cursorRow();
-    session.editor.redraw();
+    session.editor.redrawAfterComingBack();
     session.screen.write(session.editor.output());
     session.editor.output().clear();
     expectShown(session, prompt, 10, "after fg", firstRow);
