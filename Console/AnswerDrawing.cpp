@@ -24,7 +24,7 @@ int AnswerDrawing::usableWidth(int columns) {
     return columns <= 0 ? 80 : std::max(columns, 2);
 }
 
-void AnswerDrawing::start(std::string_view newPrompt, int newColumns) {
+void AnswerDrawing::startAnswer(std::string_view newPrompt, int newColumns) {
     std::string promptCopy(newPrompt);
     prompt.swap(promptCopy);
     columns = usableWidth(newColumns);

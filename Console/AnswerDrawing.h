@@ -28,7 +28,7 @@ public:
 
     // Starts the drawing of an answer after `prompt`, which the terminal shows from the row's
     // start with the cursor after it, `columns` wide (usableWidth()). Output stays.
-    void start(std::string_view prompt, int columns);
+    void startAnswer(std::string_view prompt, int columns);
 
     // The width, in columns, that the drawing is made for.
     int width() const { return columns; }

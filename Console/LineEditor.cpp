@@ -27,7 +27,7 @@ bool isAlphanumeric(char byte) {
 } // namespace
 
 void LineEditor::startAnswer(std::string_view prompt, int columns) {
-    drawing.start(prompt, columns);
+    drawing.startAnswer(prompt, columns);
     clearAnswer();
 }
 
@@ -215,7 +215,7 @@ LineEditor::Step LineEditor::enter() {
         [this, before = drawing.snapshot()] { drawing.restore(before); });
     finished.swap(buffer);
     // The next answer, unless one is started, follows an empty prompt on the row Enter moved to.
-    drawing.start({}, drawing.width());
+    drawing.startAnswer({}, drawing.width());
     clearAnswer();
     return Step::answered;
 }
