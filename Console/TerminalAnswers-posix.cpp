@@ -154,7 +154,7 @@ long TerminalAnswers::read(char* buffer, std::size_t size, TerminalRow& row, con
                 // Back after fg, at the start of a row below whatever the shell wrote: the
                 // answer is drawn there, at the width it has now.
                 editor.output().clear();
-                editor.redraw();
+                editor.redrawAfterComingBack();
             } else if (got == 0 && !events.resized) {
                 return 0; // the terminal itself has ended the input
             }

@@ -172,7 +172,7 @@ TEST(LineEditorMemory, MemoryRunningOutInAResizeOrARedrawLeavesTheEditorAsItWas)
             bool failed = false;
             try {
                 allocationsBeforeFailure = failAt;
-                resize ? editor.resize(10) : editor.redraw();
+                resize ? editor.resize(10) : editor.redrawAfterComingBack();
                 allocationsBeforeFailure = 0;
             } catch (const std::bad_alloc&) {
                 allocationsBeforeFailure = 0;
@@ -180,7 +180,7 @@ TEST(LineEditorMemory, MemoryRunningOutInAResizeOrARedrawLeavesTheEditorAsItWas)
                 EXPECT_EQ(editor.text(), textBefore) << resize << failAt;
                 EXPECT_EQ(editor.cursor(), cursorBefore);
                 EXPECT_EQ(editor.output(), outputBefore);
-                resize ? editor.resize(10) : editor.redraw();
+                resize ? editor.resize(10) : editor.redrawAfterComingBack();
             }
             // Then the editor goes on as if memory had never run out.
             editor.take('X');

@@ -987,7 +987,7 @@ TEST(LineEditor, TabsNearTheRowsEndAfterAResizeAndAfterFg) {
         expectShown(session, prompt, narrower, "then typing, " + why);
         session.screen.write("\r\n[1]+  Stopped\r\n");
         const int firstRow = session.screen.cursorRow();
-        session.editor.redraw();
+        session.editor.redrawAfterComingBack();
         session.screen.write(session.editor.output());
         session.editor.output().clear();
         expectShown(session, prompt, narrower, "after fg, " + why, firstRow);
@@ -1050,7 +1050,7 @@ TEST(LineEditor, ARedrawAfterTheTerminalComesBackShowsTheAnswerAsItWas) {
     // What a shell writes while the program is stopped, and after fg.
     session.screen.write("\r\n[1]+  Stopped\r\nmorvidant\r\n");
     const int firstRow = session.screen.cursorRow();
-    session.editor.redraw();
+    session.editor.redrawAfterComingBack();
     session.screen.write(session.editor.output());
     session.editor.output().clear();
     expectShown(session, prompt, 10, "after fg", firstRow);
@@ -1092,13 +1092,21 @@ TEST(LineEditor, EnterLeavesTheCursorBelowTheWholeAnswer) {
     }
 }
 
-// Keys of every kind, for the random tests.
+// Keys of every kind, for the random tests: text, marks and bytes that are no UTF-8, the
+// editing keys, Ctrl-V, readline's word keys (Alt-b, Alt-f, Alt-d, Alt-Backspace), other
+// terminals' forms of the keys, and a string, a mouse report and the Linux console's F1, which
+// are dropped whole.
+// clang-format off
 const std::string anyKeys[] = {
     "a",        "b",        " ",        "\t",       "\xc3\xa9", "\xe6\x9d\xb1", "\xf0\x9f\x98\x80",
     "\xcc\x81", "\xff",     "\xe2\x82", "\x80",     left,       right,          home,
     endKey,     backspace,  deleteKey,  "\x0b",     "\x15",     "\x17",         ctrlLeft,
     ctrlRight,  "\x16\x1b", "\x16\r",   "\xc2\x85", up,         down,           "\x04",
+    "\x01",     "\x02",     "\x05",     "\x06",     "\x08",     "\x0e",         "\x10",
+    "\x1b" "b", "\x1b" "f", "\x1b" "d", "\x1b\x7f", "\x1bOc",   "\x1bOd",       "\x1bOH",
+    "\x1b[4~",  "\x1b]0;t\x07", "\x1b[M !!", "\x1b[[A",
 };
+// clang-format on
 
 TEST(LineEditor, AnyKeysKeepTheScreenRight) {
     // Random keys of every kind, the screen checked after each. At 9 and 17 columns a tab stop
