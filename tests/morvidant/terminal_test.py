@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
 import screen  # noqa: E402
 import texts  # noqa: E402
 from scenarios import Scenarios  # noqa: E402
-from terminal import child_of, whole_settings  # noqa: E402
+from terminal import child_of, wait_until, whole_settings  # noqa: E402
 
 
 def plainly(line):
@@ -367,23 +367,26 @@ def expect_the_plain_transcript(child, answers):
     assert got == want, f"shown:\n{got!r}\nnot\n{want!r}"
 
 
+def ab_typed_at_the_name(child, answers):
+    """Once the menu of the session of `answers` shows, A, then `ab` typed at the name's
+    prompt and echoed."""
+    child.expect_exact(at_the_terminal(texts.morvidant_dialogue(answers)[0]))
+    child.send(b"A\r")
+    child.expect_exact(at_the_terminal(texts.SYSTEM_NAME_PROMPT))
+    child.send(b"ab")
+    child.expect_exact(b"ab")
+
+
 def a_lone_esc_then_keys_typed_later(program, later, name, cut=b"\x1b"):
     """`ab`, Esc (or the start of a string or a report, `cut`), and once the program has read
     it, 0.4 s later keys that could continue it (`later`): what came of it is dropped, and the
     keys are taken as typed. The whole transcript is the one of `name` typed plainly."""
     answers = [b"A", name, b"C", b"D"]
     child = spawn_editing(program, term="xterm-256color")
-    child.expect_exact(at_the_terminal(texts.morvidant_dialogue(answers)[0]))
-    child.send(b"A\r")
-    child.expect_exact(at_the_terminal(texts.SYSTEM_NAME_PROMPT))
-    child.send(b"ab")
-    child.expect_exact(b"ab")
+    ab_typed_at_the_name(child, answers)
     before = bytes_read(child.pid)
     child.send(cut)
-    wait = time.monotonic() + 60
-    while bytes_read(child.pid) == before:
-        assert time.monotonic() < wait, "the Esc is never read"
-        time.sleep(0.005)
+    wait_until(lambda: bytes_read(child.pid) != before, "the Esc is read")
     time.sleep(0.4)  # a person's next key
     child.send(later + b"\rC\rD\r")
     expect_the_plain_transcript(child, answers)
@@ -398,11 +401,7 @@ def the_rest_of_a_key_a_little_later(program):
     for _ in range(20):
         child = spawn_editing(program)
         child.delaybeforesend = None  # pexpect's wait before each send, 50 ms
-        child.expect_exact(at_the_terminal(texts.morvidant_dialogue(answers)[0]))
-        child.send(b"A\r")
-        child.expect_exact(at_the_terminal(texts.SYSTEM_NAME_PROMPT))
-        child.send(b"ab")
-        child.expect_exact(b"ab")
+        ab_typed_at_the_name(child, answers)
         before = bytes_read(child.pid)
         child.send(b"\x1b")
         unread = time.monotonic()  # the Esc is read after this
