@@ -531,12 +531,9 @@ def orphaned_wait_leaves_the_key_to_the_shell(program, workdir):
     shell.close(force=True)
 
 
-def typed_to_the_shell_kept_when_ended_from_behind(program, workdir):
-    """SIGSTOP leaves the terminal in the wait's settings while dash, which sets none of its
-    own, takes it back. A line typed to the shell while a command of its own runs waits to be
-    read; SIGTERM then ends the wait from behind, and the settings it gives back there must
-    drop nothing: the shell runs the line once that command ends."""
-    shell = interactive_shell("dash", ["-i"], workdir)
+def stopped_by_sigstop(shell, program):
+    """Runs the program from `shell` (dash), waits until it waits for a key, and stops it
+    with SIGSTOP; its process id, once the shell's prompt is back."""
     shell.sendline(f"'{program}'")
     shell.expect_exact(REPORT + PROMPT)
     pid = os.tcgetpgrp(shell.child_fd)
@@ -544,6 +541,16 @@ def typed_to_the_shell_kept_when_ended_from_behind(program, workdir):
     os.kill(pid, signal.SIGSTOP)
     shell.expect("Stopped")
     shell.expect_exact("$ ")
+    return pid
+
+
+def typed_to_the_shell_kept_when_ended_from_behind(program, workdir):
+    """SIGSTOP leaves the terminal in the wait's settings while dash, which sets none of its
+    own, takes it back. A line typed to the shell while a command of its own runs waits to be
+    read; SIGTERM then ends the wait from behind, and the settings it gives back there must
+    drop nothing: the shell runs the line once that command ends."""
+    shell = interactive_shell("dash", ["-i"], workdir)
+    pid = stopped_by_sigstop(shell, program)
     shell.sendline("sleep 60")
     wait_until(lambda: os.tcgetpgrp(shell.child_fd) not in (pid, shell.pid), "sleep runs")
     sleeping = os.tcgetpgrp(shell.child_fd)
@@ -649,13 +656,7 @@ def sigstop_then_bg_gives_the_terminal_back(program, workdir):
     leaves them whole too."""
     shell = interactive_shell("dash", ["-i"], workdir)
     before = whole_settings(shell)
-    shell.sendline(f"'{program}'")
-    shell.expect_exact(REPORT + PROMPT)
-    pid = os.tcgetpgrp(shell.child_fd)
-    wait_until(lambda: waiting_for_a_key(pid, shell.child_fd), "it waits for a key")
-    os.kill(pid, signal.SIGSTOP)
-    shell.expect("Stopped")
-    shell.expect_exact("$ ")
+    pid = stopped_by_sigstop(shell, program)
     shell.sendline("bg")
     shell.expect_exact("$ ")
     wait_until(lambda: whole_settings(shell) == before,

@@ -762,6 +762,16 @@ def typed_after_the_last_answer_stays_for_the_shell(program):
 KEYS_AFTER_CTRL_V = [b"\x1a", b"\x03", b"\x1c", b"\x13", b"\x11", b"\r"]
 
 
+def expect_status_zero_and_exit(shell):
+    """Once the program has ended in `shell`, its exit status must be 0; the shell exits."""
+    shell.sendline(b"echo status $?")
+    shell.expect(rb"status (\d+)\r\n")
+    status = int(shell.match.group(1))
+    shell.sendline(b"exit")
+    shell.close(force=True)
+    assert status == 0, f"exit status {status}"
+
+
 def signal_keys_inserted_with_ctrl_v(program):
     """Ctrl-V then Ctrl-Z, Ctrl-C, Ctrl-\\, Ctrl-S, Ctrl-Q or Enter inserts that byte, shown visibly,
     and C lists the names with them; then a plain Ctrl-Z stops the program again, and after fg typing
@@ -796,12 +806,7 @@ def signal_keys_inserted_with_ctrl_v(program):
     shell.expect_exact(at_the_terminal(texts.OPTION_PROMPT))
     shell.send(b"D\r")
     shell.expect_exact(b"\r\n" + at_the_terminal(next(shown)) + b"$ ")
-    shell.sendline(b"echo status $?")
-    shell.expect(rb"status (\d+)\r\n")
-    status = int(shell.match.group(1))
-    shell.sendline(b"exit")
-    shell.close(force=True)
-    assert status == 0, f"exit status {status}"
+    expect_status_zero_and_exit(shell)
 
 
 def the_terminals_own_keys(program, shell_name, lang):
@@ -847,12 +852,7 @@ def the_terminals_own_keys(program, shell_name, lang):
     # (bash writes its bracketed paste's mode before its prompt.)
     shell.expect_exact(b"\r\n" + at_the_terminal(screens[-1]))
     shell.expect_exact(b"$ ")
-    shell.sendline(b"echo status $?")
-    shell.expect(rb"status (\d+)\r\n")
-    status = int(shell.match.group(1))
-    shell.sendline(b"exit")
-    shell.close(force=True)
-    assert status == 0, f"exit status {status}"
+    expect_status_zero_and_exit(shell)
 
 
 def dumb_terminals_keep_their_line_mode(program):
