@@ -82,13 +82,14 @@ LineEditor::Step LineEditor::apply(KeyDecoder::Action action, unsigned char byte
     case Action::text:
     case Action::quotedInsert:
         break;
-    case Action::literal:
-        // No answer holds an LF.
-        if (byte != '\n') {
-            const char single = static_cast<char>(byte);
-            insert(std::string_view(&single, 1));
-        }
+    case Action::literal: {
+        // No answer holds an LF: an LF after Ctrl-V is the CR of an Enter that the terminal
+        // turned into LF before Ctrl-V's wait began (typed or pasted with it), or Ctrl-J;
+        // either inserts the CR, as the terminal's line mode stores Ctrl-V then Enter.
+        const char single = byte == '\n' ? '\r' : static_cast<char>(byte);
+        insert(std::string_view(&single, 1));
         break;
+    }
     case Action::left:
         moveLeft();
         break;

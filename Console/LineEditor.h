@@ -17,7 +17,8 @@
 //   is one of its own. A combining mark moves and is deleted with the character before it.
 // - A word is a run of bytes but blank and Tab for Ctrl-Left, Ctrl-Right and Ctrl-W, and a run
 //   of ASCII letters, digits and bytes above 7F for readline's word keys.
-// - Ctrl-V then LF inserts nothing: no answer holds an LF.
+// - Ctrl-V then LF inserts a CR, as Ctrl-V then Enter does: no answer holds an LF, and the
+//   terminal may have turned the Enter's CR into LF before the Ctrl-V was read.
 // - The history (AnswerHistory.h) holds every answer given since the editor was made.
 // - Enter is CR or LF; an LF that comes with the CR of an Enter (CR LF) is dropped.
 // - What is written is AnswerDrawing's (AnswerDrawing.h): plain typing is echoed as the

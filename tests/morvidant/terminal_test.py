@@ -171,6 +171,8 @@ KEYS = [
      b"\xe2\x80\x9cq\xe2\x80\x9d", None),
     ("a control inserted with Ctrl-V shown visibly", b"x\x16\x1b[y\x16\x07\r", b"x\x1b[y\x07",
      None),
+    ("CR inserted with Ctrl-V in the same burst, which the terminal turns into LF",
+     b"x\x16\ry\r", b"x\ry", None),
     ("an OSC string dropped whole", b"x\x1b]0;title\x07y\r", b"xy", None),
     ("a link's OSC strings dropped whole",
      b"x\x1b]8;;http://e.com\x1b\\link\x1b]8;;\x1b\\y\r", b"xlinky", None),
