@@ -251,16 +251,23 @@ def ignored_signal_stays_ignored(program, workdir):
     ends_by_the_key_alone(child)
 
 
+def waiting_in(shell, command):
+    """Runs `command` (the program) from `shell` and waits until it shows the report and waits
+    for a key; the process id of the job in front."""
+    shell.sendline(command)
+    shell.expect_exact(REPORT + PROMPT)
+    pid = os.tcgetpgrp(shell.child_fd)
+    wait_until(lambda: waiting_for_a_key(pid, shell.child_fd), "it waits for a key")
+    return pid
+
+
 def ctrl_z_ignored_at_the_start_stays_ignored(program, workdir):
     """Started with SIGTSTP ignored, under a shell whose Ctrl-Z would stop a job: Ctrl-Z
     stops nothing, and the key after it ends the wait."""
     shell = interactive_shell("dash", ["-i"], workdir)
     ignored = ("import os, signal, sys; signal.signal(signal.SIGTSTP, signal.SIG_IGN); "
                "os.execv(sys.argv[1], sys.argv[1:])")
-    shell.sendline(f"'{sys.executable}' -c '{ignored}' '{program}'")
-    shell.expect_exact(REPORT + PROMPT)
-    pid = os.tcgetpgrp(shell.child_fd)
-    wait_until(lambda: waiting_for_a_key(pid, shell.child_fd), "it waits for a key")
+    pid = waiting_in(shell, f"'{sys.executable}' -c '{ignored}' '{program}'")
     shell.sendcontrol("z")
     shell.send("x")
     shell.expect_exact("$ ")
@@ -401,10 +408,7 @@ def kill_ends_a_job_at_once(program, workdir, start):
     terminal from the background would stop again with the SIGTERM held."""
     shell = interactive_shell("bash", ["--norc", "--noprofile", "-i"], workdir)
     if start == "stopped by Ctrl-Z":
-        shell.sendline(f"'{program}'")
-        shell.expect_exact(REPORT + PROMPT)
-        pid = os.tcgetpgrp(shell.child_fd)
-        wait_until(lambda: waiting_for_a_key(pid, shell.child_fd), "it waits for a key")
+        pid = waiting_in(shell, f"'{program}'")
         shell.sendcontrol("z")
     else:
         shell.sendline(f"'{program}' &")
@@ -534,10 +538,7 @@ def orphaned_wait_leaves_the_key_to_the_shell(program, workdir):
 def stopped_by_sigstop(shell, program):
     """Runs the program from `shell` (dash), waits until it waits for a key, and stops it
     with SIGSTOP; its process id, once the shell's prompt is back."""
-    shell.sendline(f"'{program}'")
-    shell.expect_exact(REPORT + PROMPT)
-    pid = os.tcgetpgrp(shell.child_fd)
-    wait_until(lambda: waiting_for_a_key(pid, shell.child_fd), "it waits for a key")
+    pid = waiting_in(shell, f"'{program}'")
     os.kill(pid, signal.SIGSTOP)
     shell.expect("Stopped")
     shell.expect_exact("$ ")
@@ -623,10 +624,7 @@ def brought_back_without_sigcont(program, workdir, setup, steps, what):
     if setup:
         shell.sendline(setup)
         shell.expect_exact("$ ")
-    shell.sendline(f"'{program}'")
-    shell.expect_exact(REPORT + PROMPT)
-    pid = os.tcgetpgrp(shell.child_fd)
-    wait_until(lambda: waiting_for_a_key(pid, shell.child_fd), "it waits for a key")
+    pid = waiting_in(shell, f"'{program}'")
     shell.sendcontrol("z")
     shell.expect("Stopped")
     shell.expect_exact("$ ")
